@@ -1,0 +1,12 @@
+# Flags every target of the project shares.
+
+# Exact arithmetic on every target: no fused multiply-add behind the code's back.
+add_compile_options(-ffp-contract=off -Wall -Wextra -Wdouble-promotion)
+
+if(ORVALIS_SANITIZE)
+    set(ORVALIS_SANITIZER_FLAGS
+        -fsanitize=address,undefined -fsanitize=alignment -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    add_compile_options(${ORVALIS_SANITIZER_FLAGS})
+    add_link_options(${ORVALIS_SANITIZER_FLAGS})
+endif()

@@ -1,0 +1,5 @@
+// What Orvalis exports to the loader, the game and other plug-ins carries this mark.
+// Everything else stays hidden (-fvisibility=hidden and the linker version script).
+#pragma once
+
+#define ORVALIS_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need, when they are missing.
+# As root it uses apt-get; otherwise it names what to install and stops.
+set -eu
+
+HOST_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libgtest-dev
+googletest libgmock-dev libbenchmark-dev libsimpleini-dev libicu-dev libcli11-dev
+nlohmann-json3-dev clang clang-format libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
+valgrind binutils"
+ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64"
+
+missing=""
+for p in $HOST_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+arm64_ready=yes
+dpkg --print-foreign-architectures | grep -qx arm64 || arm64_ready=no
+for p in $ARM64_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+
+if [ -z "$missing" ] && [ "$arm64_ready" = yes ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "deps: missing Debian packages:$missing" >&2
+    [ "$arm64_ready" = yes ] || echo "deps: first run: dpkg --add-architecture arm64 && apt-get update" >&2
+    echo "deps: as root, run: apt-get install -y$missing" >&2
+    exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+[ "$arm64_ready" = yes ] || dpkg --add-architecture arm64
+echo "deps: installing:$missing"
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing >/dev/null

@@ -1,0 +1,99 @@
+// Fields of the host's records that the glow reads. Every offset stands here and only
+// here; every read goes through memcpy, since host records promise no alignment.
+#pragma once
+
+#include "host/host_types.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace host_layout {
+inline constexpr std::size_t kPickupObject = 0x04;  // object pointer, not 8-byte aligned
+inline constexpr std::size_t kPickupGlowByte = 0x20;
+inline constexpr std::size_t kPickupFlags = 0x21;
+
+inline constexpr std::size_t kObjectTransform = 0x08;  // CSimpleTransform, position first
+inline constexpr std::size_t kObjectMatrix = 0x18;
+inline constexpr std::size_t kObjectModelId = 0x32;
+inline constexpr std::size_t kObjectLiveWord = 0x1A4;  // negative: the slot is skipped
+
+inline constexpr std::size_t kMatrixRow0 = 0x00;
+inline constexpr std::size_t kMatrixRow1 = 0x10;
+inline constexpr std::size_t kMatrixRow2 = 0x20;
+inline constexpr std::size_t kMatrixTranslation = 0x30;
+
+inline constexpr std::size_t kCameraPosition = 0x8E4;
+inline constexpr std::size_t kPedLightBlock = 0x4B;  // non-zero: no light
+inline constexpr std::size_t kModelInfoBoundingBox = 0x30;
+inline constexpr std::size_t kBoxMin = 0x00;
+inline constexpr std::size_t kBoxMax = 0x0C;
+
+inline constexpr std::size_t kPickupSize = 36;
+}  // namespace host_layout
+
+static_assert(sizeof(CPickup) == host_layout::kPickupSize);
+
+namespace host {
+
+template <typename T>
+inline T Load(const void* base, std::size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const unsigned char*>(base) + offset, sizeof value);
+    return value;
+}
+
+inline CVector LoadVector(const void* base, std::size_t offset) {
+    return Load<CVector>(base, offset);
+}
+
+inline std::uintptr_t PickupObject(const CPickup* pickup) {
+    return Load<std::uintptr_t>(pickup, host_layout::kPickupObject);
+}
+inline std::uint8_t PickupGlowByte(const CPickup* pickup) {
+    return Load<std::uint8_t>(pickup, host_layout::kPickupGlowByte);
+}
+inline std::uint8_t PickupFlags(const CPickup* pickup) {
+    return Load<std::uint8_t>(pickup, host_layout::kPickupFlags);
+}
+
+inline const void* AsPointer(std::uintptr_t address) {
+    return reinterpret_cast<const void*>(address);
+}
+
+inline std::uintptr_t ObjectMatrix(std::uintptr_t object) {
+    return Load<std::uintptr_t>(AsPointer(object), host_layout::kObjectMatrix);
+}
+inline std::uint16_t ObjectModelId(std::uintptr_t object) {
+    return Load<std::uint16_t>(AsPointer(object), host_layout::kObjectModelId);
+}
+inline std::int32_t ObjectLiveWord(std::uintptr_t object) {
+    return Load<std::int32_t>(AsPointer(object), host_layout::kObjectLiveWord);
+}
+inline const CSimpleTransform* ObjectTransform(std::uintptr_t object) {
+    return reinterpret_cast<const CSimpleTransform*>(object + host_layout::kObjectTransform);
+}
+
+// Where the object's position lives inside the host's records: the host is handed
+// this address, not a copy.
+inline CVector* ObjectPositionAddress(std::uintptr_t object) {
+    const std::uintptr_t matrix = ObjectMatrix(object);
+    return matrix != 0 ? reinterpret_cast<CVector*>(matrix + host_layout::kMatrixTranslation)
+                       : reinterpret_cast<CVector*>(object + host_layout::kObjectTransform);
+}
+
+inline CVector MatrixRow(std::uintptr_t matrix, std::size_t rowOffset) {
+    return LoadVector(AsPointer(matrix), rowOffset);
+}
+
+inline CVector CameraPosition(const CCamera* camera) {
+    return LoadVector(camera, host_layout::kCameraPosition);
+}
+inline std::uint8_t PedLightBlock(const CPed* ped) {
+    return Load<std::uint8_t>(ped, host_layout::kPedLightBlock);
+}
+
+inline std::uintptr_t ModelBoundingBox(const CBaseModelInfo* modelInfo) {
+    return Load<std::uintptr_t>(modelInfo, host_layout::kModelInfoBoundingBox);
+}
+
+}  // namespace host

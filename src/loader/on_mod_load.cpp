@@ -1,0 +1,3 @@
+#include <orvalis/entry_points.h>
+
+void OnModLoad() {}
