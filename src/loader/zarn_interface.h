@@ -20,7 +20,7 @@ public:
     virtual void Slot1() = 0;
     virtual void Slot2() = 0;
     virtual void Slot3() = 0;
-    virtual std::uintptr_t GetLibraryBase(const char* fileName) = 0;                 // slot 4
+    virtual std::uintptr_t GetLibraryBase(const char* fileName) = 0;                // slot 4
     virtual std::uintptr_t GetSymbol(void* libraryHandle, const char* symbol) = 0;  // slot 5
     virtual void HookFunction(std::uintptr_t address, void* replacement,
                               void** original) = 0;  // slot 6
@@ -51,9 +51,9 @@ public:
 // No virtual destructor and nothing before slot 0: the loader's table starts here.
 class IZarnConfig {
 public:
-    virtual void* CreateConfigHandle() = 0;                                      // slot 0
-    virtual bool LoadConfig(void* handle, const char* name) = 0;                 // slot 1
-    virtual bool SaveConfig(void* handle, const char* name) = 0;                 // slot 2
+    virtual void* CreateConfigHandle() = 0;                       // slot 0
+    virtual bool LoadConfig(void* handle, const char* name) = 0;  // slot 1
+    virtual bool SaveConfig(void* handle, const char* name) = 0;  // slot 2
     virtual const char* GetConfigValue(void* handle, const char* section,
                                        const char* key) = 0;  // slot 3
     virtual bool SetConfigValue(void* handle, const char* section, const char* key,

@@ -1,0 +1,28 @@
+// Binding the host game: every symbol and fixed location the glow needs, looked up
+// through the loader's IZarn before anything is hooked.
+#pragma once
+
+#include "loader/zarn_interface.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// What could not be had, as a list of names for one log line.
+class MissingItems {
+public:
+    void Add(const char* name);
+    bool Empty() const { return length_ == 0; }
+    const char* Text() const { return text_; }
+
+private:
+    char text_[1024] = {};
+    std::size_t length_ = 0;
+};
+
+struct HostBinding {
+    std::uintptr_t processAddress = 0;  // the host's per-frame update, to be hooked
+};
+
+// Looks everything up in the contract's order and fills the host globals. Returns
+// false, with every missing item named in `missing`, when anything is absent.
+bool BindHost(IZarn& loader, HostBinding& binding, MissingItems& missing);
