@@ -3,8 +3,6 @@
 #include "host/host_globals.h"
 #include "host/host_symbols.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,17 +19,9 @@ namespace {
 
 using namespace host_symbols;
 
-// A fixed location is only read when it lies inside the host's own mapped image:
-// another game version may be smaller, and a stray read would crash the game.
 std::uintptr_t ReadFixedLocation(std::uintptr_t base, unsigned long offset) {
-    const std::uintptr_t address = base + offset;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(address), &info) == 0 ||
-        reinterpret_cast<std::uintptr_t>(info.dli_fbase) != base) {
-        return 0;
-    }
     std::uintptr_t value = 0;
-    std::memcpy(&value, reinterpret_cast<const void*>(address), sizeof value);
+    std::memcpy(&value, reinterpret_cast<const void*>(base + offset), sizeof value);
     return value;
 }
 
