@@ -3,6 +3,9 @@
 # Exact arithmetic on every target: no fused multiply-add behind the code's back.
 add_compile_options(-ffp-contract=off -Wall -Wextra -Wdouble-promotion)
 
+# A Release library is stripped; its debug information lives on in the unstripped copy.
+add_compile_options($<$<CONFIG:Release>:-g>)
+
 if(ORVALIS_SANITIZE)
     set(ORVALIS_SANITIZER_FLAGS
         -fsanitize=address,undefined -fsanitize=alignment -fno-sanitize-recover=all
