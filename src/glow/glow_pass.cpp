@@ -1,4 +1,268 @@
 #include <orvalis/entry_points.h>
+#include <orvalis/settings.h>
 
-void HookOf_ProcessGame() {}
-void DoPickupGlowing(CPickup*) {}
+#include "glow/extent_coronas.h"
+#include "glow/settings.h"
+#include "host/host_globals.h"
+#include "host/host_records.h"
+#include "host/host_symbols.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::uint8_t kActiveFlagsMask = 0x09;
+constexpr std::uint8_t kActiveFlags = 0x08;  // bit 3 set, bit 0 clear
+
+constexpr std::uint16_t kCollectibleModel = 953;
+constexpr std::uint16_t kCollectibleModelAlt = 954;
+constexpr std::uint16_t kMoneyModel = 1212;
+constexpr std::uint16_t kLateCollectibleModel = 2782;
+
+constexpr float kCollectibleRange = 14.0f;
+constexpr float kMoneyRange = 20.0f;
+
+constexpr std::uint32_t kPulseStepMask = 0x7FF;         // the pulse repeats every 2048 ms
+constexpr double kPulseRadiansPerStep = 0.00306640635;  // just short of a period over 2048
+
+constexpr unsigned kBlinkStepShift = 9;  // one blink step lasts 512 ms
+constexpr std::uint64_t kBlinkStepMask = 7;
+constexpr std::uint64_t kFlickerStep = 3;  // the step at which a corona flickers
+
+constexpr unsigned long long kInnerCoronaOffset = 1;
+constexpr unsigned long long kCentredCoronaOffset = 9;
+
+constexpr int kPlayerPed = -1;
+
+enum class GlowKind { Collectible, Money, Coloured };
+
+GlowKind Classify(std::uint16_t model) {
+    if (model == kCollectibleModel || model == kCollectibleModelAlt) {
+        return GlowKind::Collectible;
+    }
+    if (model == kMoneyModel) {
+        return GlowKind::Money;
+    }
+    if (model == kLateCollectibleModel) {
+        return GlowKind::Collectible;
+    }
+    return GlowKind::Coloured;
+}
+
+unsigned char CoronaType(int configured) {
+    return static_cast<unsigned char>(configured);  // the host takes the low 8 bits
+}
+
+unsigned char ScaledByte(float channel, float factor) {
+    return static_cast<unsigned char>(static_cast<int>(channel * factor));
+}
+
+float DistanceToCamera(const CVector* position) {
+    const CVector p = host::LoadVector(position, 0);
+    const CVector c = host::CameraPosition(TheCamera);
+    const float dx = p.x - c.x;
+    const float dy = p.y - c.y;
+    const float dz = p.z - c.z;
+    return std::sqrt((dx * dx + dy * dy) + dz * dz);
+}
+
+// Shifted by the object's address, so that neighbouring pickups do not pulse in step.
+double Pulse(unsigned long long id) {
+    const std::uint32_t step =
+        (*m_snTimeInMilliseconds + static_cast<std::uint32_t>(id)) & kPulseStepMask;
+    return std::sin(static_cast<double>(step) * kPulseRadiansPerStep);
+}
+
+void StorePickupShadow(unsigned long long id, CVector* position, unsigned char red,
+                       unsigned char green, unsigned char blue) {
+    StoreStaticShadow(id, 2, *gpShadowExplosionTex, position, 2.0f, 0.0f, 0.0f, -2.0f, 16, red,
+                      green, blue, 4.0f, 1.0f, 40.0f, false, 0.0f);
+}
+
+void RegisterPulseCorona(unsigned long long id, CVector* position, unsigned char red,
+                         unsigned char green, unsigned char blue, float size, int type) {
+    RegisterCorona(id, nullptr, red, green, blue, nPickupCoronaIntensity, *position, size, 40.0f,
+                   CoronaType(type), 0, 0, 0, 0, 0.0f, false, 1.5f, false, 15.0f, false, false);
+}
+
+void GlowCollectible(unsigned long long id, CVector* position, float distance) {
+    if (!(distance < kCollectibleRange)) {
+        return;
+    }
+    if (!bDoCollectiblesGlowing) {
+        return;
+    }
+    const double pulse = Pulse(id);
+    const float fade = kCollectibleRange - distance;
+    const unsigned char grey = static_cast<unsigned char>(static_cast<int>(
+        (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * 0.0714285746216774) * 255.0));
+    RegisterPulseCorona(id, position, grey, grey, grey, fCoronaScale * 0.6f, nCollectCoronaType);
+    StorePickupShadow(id, position, grey, grey, grey);
+}
+
+void GlowMoney(unsigned long long id, CVector* position, float distance) {
+    if (!(distance < kMoneyRange)) {
+        return;
+    }
+    if (!bDoMoneyGlowing) {
+        return;
+    }
+    const double pulse = Pulse(id);
+    const float fade = kMoneyRange - distance;
+    const unsigned char green = static_cast<unsigned char>(
+        static_cast<int>(64.0 * (((pulse * 0.20000000298023224 + 0.3) * static_cast<double>(fade)) *
+                                 0.05000000074505806)));
+    RegisterPulseCorona(id, position, 0, green, 0, fCoronaScale * 0.25f, nMoneyCoronaType);
+    StorePickupShadow(id, position, 0, green, 0);
+}
+
+// A model without an entry of its own glows in the default colour.
+GlowColour ColourOf(std::uint16_t model) {
+    const auto entry = PickupColorsMap.find(model);
+    const CRGBA& colour = entry != PickupColorsMap.end() ? *entry->second : PickupColors::Default;
+    return {static_cast<float>(colour.r), static_cast<float>(colour.g),
+            static_cast<float>(colour.b)};
+}
+
+void RegisterCentredCorona(unsigned long long id, CVector* position, const GlowColour& colour) {
+    RegisterCorona(id + kCentredCoronaOffset, nullptr, ScaledByte(colour.red, 0.495f),
+                   ScaledByte(colour.green, 0.495f), ScaledByte(colour.blue, 0.495f),
+                   nPickupCenteredCoronaIntensity, *position, fCoronaScale * 1.2f, 50.0f,
+                   CoronaType(nCenteredCoronaType), 0, 1, 0, 1, 0.0f, false, 1.5f, false, 15.0f,
+                   false, false);
+}
+
+// With random glowing each pickup's cycle is shifted by its object's address.
+std::uint64_t BlinkPhase(unsigned long long id) {
+    const std::uint32_t clock = *m_snTimeInMilliseconds;
+    if (bRandomPickupsGlowing) {
+        return (static_cast<std::uint64_t>(clock) + id) >> kBlinkStepShift;
+    }
+    return static_cast<std::uint64_t>(clock >> kBlinkStepShift);
+}
+
+// Steps 4 to 7 are lit; step 3 flickers, lit three times in four.
+bool IsLit(std::uint64_t step) {
+    if (step == kFlickerStep) {
+        return (std::rand() & 3) != 0;
+    }
+    return step > kFlickerStep;
+}
+
+void RegisterLitCorona(unsigned long long id, CVector* position, const GlowColour& colour,
+                       unsigned char intensity, float size) {
+    RegisterCorona(id, nullptr, ScaledByte(colour.red, 0.45f), ScaledByte(colour.green, 0.45f),
+                   ScaledByte(colour.blue, 0.45f), intensity, *position, size, 65.0f,
+                   CoronaType(nOtherCoronaType), 0, 0, 0, 0, 0.0f, false, -0.4f, false, 15.0f,
+                   false, false);
+}
+
+// A dark corona is still registered: the host keeps fading it instead of dropping it.
+void RegisterDarkCorona(unsigned long long id, CVector* position, unsigned char intensity,
+                        float size) {
+    RegisterCorona(id, nullptr, 0, 0, 0, intensity, *position, size, 65.0f,
+                   CoronaType(nOtherCoronaType), 0, 0, 0, 0, 0.0f, false, -0.4f, false, 15.0f,
+                   false, false);
+}
+
+void StoreColouredShadow(unsigned long long id, CVector* position, const GlowColour& colour) {
+    StorePickupShadow(id, position, ScaledByte(colour.red, 0.2f), ScaledByte(colour.green, 0.2f),
+                      ScaledByte(colour.blue, 0.2f));
+}
+
+// The random draw comes first, whether the light is then added or not.
+void AddPickupLight(const CVector* position, const GlowColour& colour) {
+    const int draw = std::rand();
+    const CPed* player = FindPlayerPed(kPlayerPed);
+    if (player == nullptr || host::PedLightBlock(player) != 0) {
+        return;
+    }
+    const float radius = static_cast<float>(draw % 15) * 0.1f + 3.0f;
+    AddLight(0, host::LoadVector(position, 0), CVector{0.0f, 0.0f, 0.0f}, radius,
+             colour.red * 0.0039f, colour.green * 0.0039f, colour.blue * 0.0039f, 0, true, nullptr);
+}
+
+void GlowColoured(const CPickup* pickup, unsigned long long id, CVector* position,
+                  std::uint16_t model) {
+    if (host::PickupGlowByte(pickup) == 0) {
+        return;
+    }
+    const GlowColour colour = ColourOf(model);
+    if (PickupsOnlyCentered.contains(model)) {
+        RegisterCentredCorona(id, position, colour);
+        return;
+    }
+    const std::uint64_t phase = BlinkPhase(id);
+    const bool outerLit = IsLit(phase & kBlinkStepMask);
+    const bool innerLit = IsLit((phase - 1) & kBlinkStepMask);  // one step behind the outer
+
+    if (outerLit) {
+        RegisterLitCorona(id, position, colour, nPickupOuterCoronaIntensity, fCoronaScale * 0.76f);
+        StoreColouredShadow(id, position, colour);
+        if (bEmitLight) {
+            AddPickupLight(position, colour);
+        }
+    } else {
+        RegisterDarkCorona(id, position, nPickupOuterCoronaIntensity, fCoronaScale * 0.76f);
+    }
+    const unsigned long long innerId = id + kInnerCoronaOffset;
+    if (innerLit) {
+        RegisterLitCorona(innerId, position, colour, nPickupInnerCoronaIntensity,
+                          fCoronaScale * 0.6f);
+        StoreColouredShadow(id, position, colour);
+    } else {
+        // The dark inner corona takes the outer intensity, as the dark outer one does.
+        RegisterDarkCorona(innerId, position, nPickupOuterCoronaIntensity, fCoronaScale * 0.6f);
+    }
+    if (bDoBBoxCorona) {
+        RegisterModelExtentCoronas(static_cast<std::uintptr_t>(id), model, colour);
+    }
+}
+
+void GlowActivePickup(CPickup* pickup) {
+    const std::uintptr_t object = host::PickupObject(pickup);
+    if (object == 0) {
+        return;
+    }
+    if (host::ObjectLiveWord(object) < 0) {
+        return;
+    }
+    const unsigned long long id = static_cast<unsigned long long>(object);
+    CVector* position = host::ObjectPositionAddress(object);
+    const float distance = DistanceToCamera(position);
+    const std::uint16_t model = host::ObjectModelId(object);
+    switch (Classify(model)) {
+        case GlowKind::Collectible:
+            GlowCollectible(id, position, distance);
+            return;
+        case GlowKind::Money:
+            GlowMoney(id, position, distance);
+            return;
+        case GlowKind::Coloured:
+            GlowColoured(pickup, id, position, model);
+            return;
+    }
+}
+
+}  // namespace
+
+// Kept out of line: other plug-ins may hook it, so every slot must reach its real entry.
+__attribute__((noinline)) void DoPickupGlowing(CPickup* pickup) {
+    if ((host::PickupFlags(pickup) & kActiveFlagsMask) != kActiveFlags) {
+        return;
+    }
+    GlowActivePickup(pickup);
+}
+
+void HookOf_ProcessGame() {
+    ProcessGame();
+    if (bDisableInCutscene && *ms_running != 0) {
+        return;
+    }
+    CPickup* const pickups = aPickups;
+    for (int slot = 0; slot < host_symbols::kPickupCount; ++slot) {
+        DoPickupGlowing(pickups + slot);
+    }
+}

@@ -23,7 +23,8 @@ inline constexpr std::size_t kMatrixRow2 = 0x20;
 inline constexpr std::size_t kMatrixTranslation = 0x30;
 
 inline constexpr std::size_t kCameraPosition = 0x8E4;
-inline constexpr std::size_t kPedLightBlock = 0x4B;  // non-zero: no light
+inline constexpr std::size_t kPedLightBlock = 0x4B;    // non-zero: no light
+inline constexpr std::size_t kModelInfoEntrySize = 8;  // the table holds one pointer per id
 inline constexpr std::size_t kModelInfoBoundingBox = 0x30;
 inline constexpr std::size_t kBoxMin = 0x00;
 inline constexpr std::size_t kBoxMax = 0x0C;
@@ -92,8 +93,20 @@ inline std::uint8_t PedLightBlock(const CPed* ped) {
     return Load<std::uint8_t>(ped, host_layout::kPedLightBlock);
 }
 
+// The host's table is indexed without a bound: it holds an entry for every model id.
+inline const CBaseModelInfo* ModelInfoEntry(CBaseModelInfo* const* table, std::uint16_t model) {
+    return Load<const CBaseModelInfo*>(
+        table, static_cast<std::size_t>(model) * host_layout::kModelInfoEntrySize);
+}
+
 inline std::uintptr_t ModelBoundingBox(const CBaseModelInfo* modelInfo) {
     return Load<std::uintptr_t>(modelInfo, host_layout::kModelInfoBoundingBox);
+}
+inline CVector BoxMin(std::uintptr_t box) {
+    return LoadVector(AsPointer(box), host_layout::kBoxMin);
+}
+inline CVector BoxMax(std::uintptr_t box) {
+    return LoadVector(AsPointer(box), host_layout::kBoxMax);
 }
 
 }  // namespace host
