@@ -1,11 +1,14 @@
 #!/bin/bash
-# The whole test command: installs what is missing, then builds and runs every test
-# stage. Prints each stage's result; the last line sums them up as "N passed, M failed".
+# The whole test command: installs what is missing, then runs every test stage in order:
+# the format check, the host suite, the sanitizer suite and the AArch64 suite under qemu.
+# Prints each stage's commands and result; the last line sums up all stages as
+# "N passed, M failed" (tests across stages, the format check counting as one).
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 JOBS="${JOBS:-$(nproc)}"
+FORMAT_DIRS="src standins sim tests bench fuzz include"
 
 "$ROOT/scripts/deps.sh" || exit 1
 
@@ -13,33 +16,74 @@ total_passed=0
 total_failed=0
 stage_lines=()
 
-# Runs ctest for a preset and adds its counts to the totals.
-run_ctest_stage() {
-    local name="$1" preset="$2"
-    echo "=== stage $name: configure and build"
-    if ! cmake --preset "$preset" >"build/$preset.configure.log" 2>&1 ||
-        ! cmake --build --preset "$preset" -j "$JOBS" >"build/$preset.build.log" 2>&1; then
-        tail -40 "build/$preset.configure.log" "build/$preset.build.log" 2>/dev/null
-        stage_lines+=("$name: build failed")
-        total_failed=$((total_failed + 1))
-        return
-    fi
-    echo "=== stage $name: test"
-    local log="build/$preset.test.log"
-    ctest --preset "$preset" -j "$JOBS" 2>&1 | tee "$log" | grep -E "tests passed|Failed|\*\*\*" || true
-    local passed failed
-    passed=$(grep -cE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed" "$log")
-    failed=$(grep -cE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|Failed|Not Run)" "$log")
-    if ! grep -q "tests passed" "$log"; then
-        [ "$failed" -gt 0 ] || failed=1
-    fi
-    stage_lines+=("$name: $passed passed, $failed failed")
+# Adds a stage's result line and its counts to the totals.
+record_stage() {
+    local name="$1" passed="$2" failed="$3" note="${4:-}"
+    stage_lines+=("$name: $passed passed, $failed failed${note}")
     total_passed=$((total_passed + passed))
     total_failed=$((total_failed + failed))
+    echo "--- $name: $passed passed, $failed failed${note}"
+}
+
+run_format_stage() {
+    local dirs=() dir
+    for dir in $FORMAT_DIRS; do
+        [ -d "$dir" ] && dirs+=("$dir")
+    done
+    echo "=== stage format: clang-format --dry-run --Werror over ${dirs[*]}"
+    local files=()
+    mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+    local log="build/format.log"
+    if clang-format --dry-run --Werror "${files[@]}" >"$log" 2>&1; then
+        record_stage "format" 1 0 " (${#files[@]} files)"
+    else
+        local unformatted
+        unformatted=$(grep -oE '^[^:]+\.(cpp|h):' "$log" | sort -u)
+        echo "not formatted (run clang-format -i on them):"
+        echo "$unformatted" | sed 's/:$//; s/^/  /'
+        record_stage "format" 0 1 " (${#files[@]} files)"
+    fi
+}
+
+# Configures, builds and runs ctest for a preset; adds its counts to the totals.
+run_ctest_stage() {
+    local name="$1" preset="$2"
+    local configure_log="build/$preset.configure.log" build_log="build/$preset.build.log"
+    local test_log="build/$preset.test.log"
+    echo "=== stage $name: cmake --preset $preset && cmake --build --preset $preset -j $JOBS"
+    if ! cmake --preset "$preset" >"$configure_log" 2>&1 ||
+        ! cmake --build --preset "$preset" -j "$JOBS" >"$build_log" 2>&1; then
+        tail -40 "$configure_log" "$build_log" 2>/dev/null
+        record_stage "$name" 0 1 " (configure or build failed: $configure_log, $build_log)"
+        return
+    fi
+    echo "=== stage $name: ctest --preset $preset -j $JOBS"
+    ctest --preset "$preset" -j "$JOBS" >"$test_log" 2>&1
+    local summary total failed skipped
+    summary=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$test_log" | tail -1)
+    if [ -z "$summary" ]; then
+        tail -40 "$test_log"
+        record_stage "$name" 0 1 " (ctest ran no test: $test_log)"
+        return
+    fi
+    echo "$summary"
+    total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
+    failed=$(echo "$summary" | sed -E 's/.*, ([0-9]+) tests? failed.*/\1/')
+    skipped=$(sed -n '/The following tests did not run:/,/^$/p' "$test_log" | grep -c "(Skipped)")
+    if [ "$failed" -gt 0 ]; then
+        sed -n '/The following tests FAILED:/,/^$/p' "$test_log"
+        echo "full output: $test_log"
+    fi
+    local note=""
+    [ "$skipped" -eq 0 ] || note=" ($skipped skipped)"
+    record_stage "$name" $((total - failed - skipped)) "$failed" "$note"
 }
 
 mkdir -p build
+run_format_stage
 run_ctest_stage "host" host
+run_ctest_stage "asan" asan
+run_ctest_stage "aarch64" aarch64
 
 echo
 echo "=== summary"
