@@ -1,9 +1,157 @@
 #include <orvalis/config.h>
 
-void ConfigEntry::SetString(const char*) {}
-void ConfigEntry::SetInt(int) {}
-void ConfigEntry::SetFloat(float) {}
-void ConfigEntry::SetBool(bool) {}
-void ConfigEntry::SetColor(rgba_t, bool) {}
-void ConfigEntry::GetString(char*, std::size_t) {}
-rgba_t ConfigEntry::ParseColor() { return 0; }
+#include "config/config_text.h"
+#include "loader/zarn_interface.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr float kColourScale = 255.0f;
+constexpr int kOpaqueAlpha = 255;
+// 2^31: the first float beyond INT_MAX; its negative is INT_MIN exactly.
+constexpr float kIntRangeEnd = 2147483648.0f;
+
+// What the device's float-to-int conversion gives: NaN is 0 and values beyond the
+// 32-bit range give its nearest end, where a plain cast would be undefined.
+int SaturatingTruncate(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= kIntRangeEnd) {
+        return INT_MAX;
+    }
+    if (value <= -kIntRangeEnd) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+bool IsColourByte(int component) {
+    return component >= 0 && component <= 255;
+}
+
+bool IsFraction(float component) {
+    return component >= 0.0f && component <= 1.0f;
+}
+
+// Within [0, 1] the product stays within [0, 255], so the cast is always defined.
+int FractionToByte(float fraction) {
+    return static_cast<int>(fraction * kColourScale);
+}
+
+rgba_t PackColour(int r, int g, int b, int a) {
+    return static_cast<rgba_t>(r) | static_cast<rgba_t>(g) << 8 | static_cast<rgba_t>(b) << 16 |
+           static_cast<rgba_t>(a) << 24;
+}
+
+double PrintedFraction(int component) {
+    return static_cast<double>(static_cast<float>(component) / kColourScale);
+}
+
+// Every setter that does not skip ends here; saving is left to the store.
+void StoreValue(ConfigEntry& entry) {
+    Config& owner = *entry.pOwner;
+    owner.bNeedsSave = true;
+    entry.bLoaded = true;
+    owner.pService->SetConfigValue(owner.hConfig, entry.szSection, entry.szKey, entry.szValue);
+}
+
+}  // namespace
+
+void ConfigEntry::SetString(const char* text) {
+    if (bLoaded && std::strcmp(text, szValue) == 0) {
+        return;
+    }
+    config_text::CopyCut(szValue, text, config_text::kValueMaxChars);
+    szValue[sizeof(szValue) - 1] = '\0';
+    nIntValue = std::atoi(szValue);
+    fFloatValue = static_cast<float>(std::atof(szValue));
+    StoreValue(*this);
+}
+
+void ConfigEntry::SetInt(int value) {
+    if (bLoaded && nIntValue == value) {
+        return;
+    }
+    nIntValue = value;
+    fFloatValue = static_cast<float>(value);
+    config_text::FormatInt(szValue, sizeof(szValue), value);
+    StoreValue(*this);
+}
+
+void ConfigEntry::SetFloat(float value) {
+    // A NaN never compares equal, so it is stored every time.
+    if (bLoaded && fFloatValue == value) {
+        return;
+    }
+    fFloatValue = value;
+    nIntValue = SaturatingTruncate(value);
+    config_text::FormatFloat(szValue, sizeof(szValue), value);
+    StoreValue(*this);
+}
+
+void ConfigEntry::SetBool(bool value) {
+    const int asInt = value ? 1 : 0;
+    if (bLoaded && nIntValue == asInt) {
+        return;
+    }
+    nIntValue = asInt;
+    fFloatValue = value ? 1.0f : 0.0f;
+    config_text::FormatBool(szValue, sizeof(szValue), value);
+    StoreValue(*this);
+}
+
+void ConfigEntry::SetColor(rgba_t colour, bool asFractions) {
+    using config_text::ColourComponent;
+    const int red = ColourComponent(colour, 0);
+    // The red component alone, not the packed colour, in both text forms.
+    nIntValue = red;
+    fFloatValue = static_cast<float>(red);
+    if (asFractions) {
+        std::snprintf(szValue, sizeof(szValue), "%.3f %.3f %.3f %.3f", PrintedFraction(red),
+                      PrintedFraction(ColourComponent(colour, 8)),
+                      PrintedFraction(ColourComponent(colour, 16)),
+                      PrintedFraction(ColourComponent(colour, 24)));
+    } else {
+        config_text::FormatWholeColour(szValue, sizeof(szValue), colour);
+    }
+    StoreValue(*this);
+}
+
+void ConfigEntry::GetString(char* buffer, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    config_text::CopyCut(buffer, szValue, size - 1);
+}
+
+rgba_t ConfigEntry::ParseColor() {
+    int r = 0, g = 0, b = 0, a = 0;
+    const int wholeCount = std::sscanf(szValue, "%d %d %d %d", &r, &g, &b, &a);
+    const bool wholeRgb = IsColourByte(r) && IsColourByte(g) && IsColourByte(b);
+    if (wholeCount == 3 && wholeRgb) {
+        nIntValue = static_cast<int>(PackColour(r, g, b, kOpaqueAlpha));
+        return static_cast<rgba_t>(nIntValue);
+    }
+    if (wholeCount == 4 && wholeRgb && IsColourByte(a)) {
+        nIntValue = static_cast<int>(PackColour(r, g, b, a));
+        return static_cast<rgba_t>(nIntValue);
+    }
+
+    float fr = 0.0f, fg = 0.0f, fb = 0.0f, fa = 0.0f;
+    const int fractionCount = std::sscanf(szValue, "%f %f %f %f", &fr, &fg, &fb, &fa);
+    const bool fractionRgb = IsFraction(fr) && IsFraction(fg) && IsFraction(fb);
+    if (fractionCount == 3 && fractionRgb) {
+        nIntValue = static_cast<int>(
+            PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb), kOpaqueAlpha));
+    } else if (fractionCount == 4 && fractionRgb && IsFraction(fa)) {
+        nIntValue = static_cast<int>(PackColour(FractionToByte(fr), FractionToByte(fg),
+                                                FractionToByte(fb), FractionToByte(fa)));
+    }
+    return static_cast<rgba_t>(nIntValue);
+}
