@@ -13,8 +13,7 @@ inline constexpr const char* kStoreStaticShadow =
     "_ZN8CShadows17StoreStaticShadowEyhP9RwTextureP7CVectorffffshhhfffbf";
 inline constexpr const char* kAddLight = "_ZN12CPointLights8AddLightEh7CVectorS0_ffffhbP7CEntity";
 inline constexpr const char* kFindPlayerPed = "_Z13FindPlayerPedi";
-inline constexpr const char* kTransformPoint =
-    "_Z14TransformPointR5RwV3dRK16CSimpleTransformRKS_";
+inline constexpr const char* kTransformPoint = "_Z14TransformPointR5RwV3dRK16CSimpleTransformRKS_";
 inline constexpr const char* kGameProcess = "_ZN5CGame7ProcessEv";
 
 // Offsets from the host library's load address of two 64-bit values it keeps there.
