@@ -17,7 +17,9 @@ std::string Text(float value) {
     return buffer;
 }
 std::string Text(const CVector& v) {
-    return "{" + Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + "}";
+    std::string text = "{";
+    text.append(Text(v.x)).append(", ").append(Text(v.y)).append(", ").append(Text(v.z));
+    return text.append("}");
 }
 std::string Text(const void* pointer) {
     char buffer[32];
