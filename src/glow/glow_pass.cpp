@@ -159,7 +159,7 @@ void RegisterLitCorona(unsigned long long id, CVector* position, const GlowColou
                    false, false);
 }
 
-// A dark corona is still registered: the host keeps fading it instead of dropping it.
+// A dark corona is still registered, in black: a blinking corona is never left out.
 void RegisterDarkCorona(unsigned long long id, CVector* position, unsigned char intensity,
                         float size) {
     RegisterCorona(id, nullptr, 0, 0, 0, intensity, *position, size, 65.0f,
