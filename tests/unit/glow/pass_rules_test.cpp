@@ -4,6 +4,7 @@
 
 #include "glow_test.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>

@@ -2,6 +2,7 @@
 // the object's address, the fade with distance and the range limits.
 #include "glow_test.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
