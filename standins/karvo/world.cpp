@@ -1,0 +1,211 @@
+// The stand-in game's world and the control interface over it.
+#include "host_exports.h"
+
+#include "call_log.h"
+#include "fixed_locations.h"
+#include "karvo_world.h"
+#include "world_state.h"
+
+#include "host/host_symbols.h"
+
+#include <cstring>
+
+namespace karvo {
+namespace {
+
+using host_symbols::kPickupCount;
+
+struct World {
+    Pickup pickups[kPickupCount];
+    alignas(4096) Object objects[kMaxObjects];
+    Matrix matrices[kMaxObjects];  // object i's matrix, when it has one
+    int objectCount;
+    ModelInfo* modelInfoPtrs[kModelIdCount];
+    ModelInfo modelInfos[kMaxModelInfos];
+    BoundingBox boxes[kMaxModelInfos];  // model info i's box, when it has one
+    int modelInfoCount;
+    Ped playerPed;
+    bool playerPedPresent;
+};
+
+World world;
+
+// Stands for the game's explosion shadow texture; only its address is ever handed out.
+alignas(16) std::uint8_t explosionTexture[0x58];
+
+void HoldFixedLocation(FixedLocation location, bool held) {
+    if (location == FixedLocation::kPickups) {
+        SetPickupsLocation(held ? reinterpret_cast<std::uint64_t>(world.pickups) : 0);
+    } else {
+        SetModelInfoPtrsLocation(held ? reinterpret_cast<std::uint64_t>(world.modelInfoPtrs) : 0);
+    }
+}
+
+bool IsSlot(int slot) {
+    return slot >= 0 && slot < kPickupCount;
+}
+
+int PoolIndex(const Object* object) {
+    return static_cast<int>(object - world.objects);
+}
+
+void WriteObject(Object& object, const ObjectSpec& spec) {
+    std::memset(&object, 0, sizeof object);
+    object.transform.m_vPosn = RwV3d{spec.position.x, spec.position.y, spec.position.z};
+    object.transform.m_fHeading = spec.heading;
+    object.modelId = spec.modelId;
+    object.stateWord = spec.stateWord;
+    if (spec.hasMatrix) {
+        Matrix& matrix = world.matrices[PoolIndex(&object)];
+        matrix = Matrix{};
+        matrix.row0 = spec.matrix.row0;
+        matrix.row1 = spec.matrix.row1;
+        matrix.row2 = spec.matrix.row2;
+        matrix.translation = spec.matrix.translation;
+        object.matrix = &matrix;
+    }
+}
+
+// Fills the world when the library loads, before anyone can call in.
+[[maybe_unused]] const bool worldReady = (ResetWorld(), true);
+
+}  // namespace
+
+CPed* CurrentPlayerPed() {
+    return world.playerPedPresent ? reinterpret_cast<CPed*>(&world.playerPed) : nullptr;
+}
+
+void ResetWorld() {
+    std::memset(static_cast<void*>(&world), 0, sizeof world);
+    world.playerPedPresent = true;
+    HoldFixedLocation(FixedLocation::kPickups, true);
+    HoldFixedLocation(FixedLocation::kModelInfoPtrs, true);
+    TheCamera = Camera{};
+    CTimer::m_snTimeInMilliseconds = 0;
+    CCutsceneMgr::ms_running = 0;
+    gpShadowExplosionTex = DefaultShadowTexture();
+    ResetCallLog();
+}
+
+Object* AddObject(const ObjectSpec& spec) {
+    if (world.objectCount == kMaxObjects) {
+        return nullptr;
+    }
+    Object* object = &world.objects[world.objectCount++];
+    WriteObject(*object, spec);
+    return object;
+}
+
+void SetObject(Object* object, const ObjectSpec& spec) {
+    WriteObject(*object, spec);
+}
+
+int ObjectCount() {
+    return world.objectCount;
+}
+
+bool SetPickup(int slot, const PickupSpec& spec) {
+    if (!IsSlot(slot)) {
+        return false;
+    }
+    Pickup& pickup = world.pickups[slot];
+    std::memset(&pickup, 0, sizeof pickup);
+    std::memcpy(pickup.objectBytes, &spec.object, sizeof spec.object);
+    pickup.glowByte = spec.glowByte;
+    pickup.flags = spec.flags;
+    return true;
+}
+
+bool ClearPickup(int slot) {
+    if (!IsSlot(slot)) {
+        return false;
+    }
+    std::memset(&world.pickups[slot], 0, sizeof(Pickup));
+    return true;
+}
+
+Pickup* PickupSlot(int slot) {
+    return IsSlot(slot) ? &world.pickups[slot] : nullptr;
+}
+
+const Object* PickupObject(int slot) {
+    if (!IsSlot(slot)) {
+        return nullptr;
+    }
+    const Object* object = nullptr;
+    std::memcpy(&object, world.pickups[slot].objectBytes, sizeof object);
+    return object;
+}
+
+ModelInfo* SetModel(std::uint16_t modelId, const ModelSpec& spec) {
+    ModelInfo* info = world.modelInfoPtrs[modelId];
+    if (info == nullptr) {
+        if (world.modelInfoCount == kMaxModelInfos) {
+            return nullptr;
+        }
+        info = &world.modelInfos[world.modelInfoCount++];
+        world.modelInfoPtrs[modelId] = info;
+    }
+    BoundingBox& box = world.boxes[info - world.modelInfos];
+    box = BoundingBox{spec.boxMin, spec.boxMax};
+    info->boundingBox = spec.hasBox ? &box : nullptr;
+    return info;
+}
+
+void ClearModel(std::uint16_t modelId) {
+    world.modelInfoPtrs[modelId] = nullptr;
+}
+
+ModelInfo* Model(std::uint16_t modelId) {
+    return world.modelInfoPtrs[modelId];
+}
+
+void SetCameraPosition(CVector position) {
+    TheCamera.position = position;
+}
+
+void SetClock(std::uint32_t milliseconds) {
+    CTimer::m_snTimeInMilliseconds = milliseconds;
+}
+
+std::uint32_t Clock() {
+    return CTimer::m_snTimeInMilliseconds;
+}
+
+void SetCutsceneRunning(std::uint8_t running) {
+    CCutsceneMgr::ms_running = running;
+}
+
+void SetShadowTexture(RwTexture* texture) {
+    gpShadowExplosionTex = texture;
+}
+
+RwTexture* DefaultShadowTexture() {
+    return reinterpret_cast<RwTexture*>(explosionTexture);
+}
+
+void SetPlayerPedByte4B(std::uint8_t value) {
+    world.playerPed.byte4B = value;
+}
+
+void SetPlayerPedPresent(bool present) {
+    world.playerPedPresent = present;
+}
+
+const Ped* PlayerPed() {
+    return &world.playerPed;
+}
+
+void SetFixedLocationHeld(FixedLocation location, bool held) {
+    HoldFixedLocation(location, held);
+}
+
+CPickup* PickupTable() {
+    return reinterpret_cast<CPickup*>(world.pickups);
+}
+
+CBaseModelInfo** ModelInfoTable() {
+    return reinterpret_cast<CBaseModelInfo**>(world.modelInfoPtrs);
+}
+
+}  // namespace karvo

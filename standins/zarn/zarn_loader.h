@@ -1,0 +1,51 @@
+// What libZarn.so, the stand-in mod loader, offers beside GetInterface: loading a
+// plug-in as the loader does, the folder of its configuration files, and controls with
+// which tests make its services fail. The controls live in libZarn.so itself, so they
+// can be set before a plug-in loads (its static initialiser already asks for IZarn).
+#pragma once
+
+#include <string>
+
+#define ZARN_API __attribute__((visibility("default")))
+
+struct ModInfo;
+
+namespace zarn_loader {
+
+enum class ModLoadStatus {
+    kLoaded,             // OnModLoad has been called
+    kCannotLoad,         // dlopen failed
+    kMissingEntryPoint,  // __GetModInfo, __INeedASpecificGame or OnModLoad is absent
+    kWrongGame,          // the plug-in asks for another game
+};
+
+struct ModLoadResult {
+    ModLoadStatus status = ModLoadStatus::kCannotLoad;
+    std::string error;           // one line for the user; empty when loaded
+    void* handle = nullptr;      // the plug-in's handle, kept open when loaded
+    ModInfo* modInfo = nullptr;  // what __GetModInfo gave; null unless loaded
+    std::string game;            // what __INeedASpecificGame gave
+};
+
+// dlopens the plug-in, asks its identity and the game it needs, checks that game
+// against expectedGame and calls OnModLoad. A plug-in that is not loaded is closed again.
+ZARN_API ModLoadResult LoadMod(const std::string& path, const std::string& expectedGame);
+
+// Configuration files live in <folder>/<name>.ini. The folder is the one set here, else
+// the environment variable ZARN_CONFIG_DIR, else "zarn-config" in the working directory.
+// Setting an empty folder goes back to the environment variable and the default.
+ZARN_API void SetConfigDirectory(const std::string& folder);
+ZARN_API std::string ConfigDirectory();
+ZARN_API std::string ConfigFilePath(const std::string& name);
+
+// GetInterface gives null for this key until ResetControls.
+ZARN_API void RefuseInterface(const std::string& key);
+// GetLibraryBase gives 0, GetLibraryHandle null, for every library.
+ZARN_API void FailLibraryBase(bool fail);
+ZARN_API void FailLibraryHandle(bool fail);
+// GetSymbol gives 0 for this text, as another version of the game would.
+ZARN_API void HideSymbol(const std::string& text);
+// Undoes every control above; the configuration folder stays.
+ZARN_API void ResetControls();
+
+}  // namespace zarn_loader

@@ -1,0 +1,132 @@
+// libKARVO.so as the plug-in binds it: every host symbol text exported with the right
+// kind, nothing else but the control interface, and the two fixed locations at exactly
+// the game's offsets from the load address.
+#include "elf_symbols.h"
+
+#include "karvo_world.h"
+
+#include "host/host_symbols.h"
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace host_symbols;
+
+struct ExpectedSymbol {
+    const char* text;
+    unsigned char type;
+};
+
+const ExpectedSymbol kHostSymbols[] = {
+    {kTheCamera, STT_OBJECT},
+    {kTimeInMilliseconds, STT_OBJECT},
+    {kShadowExplosionTex, STT_OBJECT},
+    {kCutsceneRunning, STT_OBJECT},
+    {kRegisterCorona, STT_FUNC},
+    {kStoreStaticShadow, STT_FUNC},
+    {kAddLight, STT_FUNC},
+    {kFindPlayerPed, STT_FUNC},
+    {kTransformPoint, STT_FUNC},
+    {kGameProcess, STT_FUNC},
+};
+
+bool IsHostText(const std::string& name) {
+    return std::any_of(std::begin(kHostSymbols), std::end(kHostSymbols),
+                       [&](const ExpectedSymbol& host) { return name == host.text; });
+}
+
+// The control interface lives in namespace karvo (const members and operators included).
+bool IsControlInterface(const std::string& name) {
+    return name.rfind("_ZN5karvo", 0) == 0 || name.rfind("_ZNK5karvo", 0) == 0;
+}
+
+class KarvoSymbolTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        symbols_ = ReadDynamicSymbols(KARVO_LIBRARY_PATH, error_);
+        ASSERT_TRUE(error_.empty()) << error_;
+    }
+
+    std::vector<DynamicSymbol> symbols_;
+    std::string error_;
+};
+
+TEST_F(KarvoSymbolTable, ExportsEveryHostTextAsADefinedSymbolOfItsKind) {
+    for (const ExpectedSymbol& host : kHostSymbols) {
+        SCOPED_TRACE(host.text);
+        const auto found =
+            std::find_if(symbols_.begin(), symbols_.end(),
+                         [&](const DynamicSymbol& s) { return s.name == host.text; });
+        ASSERT_NE(found, symbols_.end());
+        EXPECT_TRUE(found->defined);
+        EXPECT_EQ(found->binding, STB_GLOBAL);
+        EXPECT_EQ(found->type, host.type);
+    }
+}
+
+TEST_F(KarvoSymbolTable, ExportsNothingButHostTextsAndTheControlInterface) {
+    for (const DynamicSymbol& symbol : symbols_) {
+        if (!symbol.defined || symbol.name.empty() || symbol.type == STT_SECTION) {
+            continue;
+        }
+        EXPECT_TRUE(IsHostText(symbol.name) || IsControlInterface(symbol.name))
+            << "unexpected export " << symbol.name;
+    }
+}
+
+std::uintptr_t LoadAddressOfKarvo() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&karvo::ResetWorld), &info) == 0) {
+        return 0;
+    }
+    return reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+}
+
+std::uintptr_t FixedValue(std::uintptr_t base, unsigned long offset) {
+    std::uintptr_t value = 0;
+    std::memcpy(&value, reinterpret_cast<const void*>(base + offset), sizeof value);
+    return value;
+}
+
+TEST(KarvoFixedLocations, HoldTheTableAddressesAtTheGamesOffsets) {
+    karvo::ResetWorld();
+    const std::uintptr_t base = LoadAddressOfKarvo();
+    ASSERT_NE(base, 0u);
+    EXPECT_EQ(FixedValue(base, kPickupsOffset),
+              reinterpret_cast<std::uintptr_t>(karvo::PickupTable()));
+    EXPECT_EQ(FixedValue(base, kModelInfoPtrsOffset),
+              reinterpret_cast<std::uintptr_t>(karvo::ModelInfoTable()));
+}
+
+TEST(KarvoFixedLocations, EachCanBeMadeNullAndComesBackWithTheWorld) {
+    const std::uintptr_t base = LoadAddressOfKarvo();
+    ASSERT_NE(base, 0u);
+    struct Case {
+        const char* name;
+        karvo::FixedLocation location;
+        unsigned long nulled;
+        unsigned long kept;
+    };
+    const Case cases[] = {
+        {"pickups", karvo::FixedLocation::kPickups, kPickupsOffset, kModelInfoPtrsOffset},
+        {"model infos", karvo::FixedLocation::kModelInfoPtrs, kModelInfoPtrsOffset, kPickupsOffset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        karvo::ResetWorld();
+        karvo::SetFixedLocationHeld(c.location, false);
+        EXPECT_EQ(FixedValue(base, c.nulled), 0u);
+        EXPECT_NE(FixedValue(base, c.kept), 0u);
+        karvo::ResetWorld();
+        EXPECT_NE(FixedValue(base, c.nulled), 0u);
+    }
+}
+
+}  // namespace

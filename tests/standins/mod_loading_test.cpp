@@ -1,0 +1,102 @@
+// LoadMod of the stand-in loader: a plug-in is opened, asked who it is and which game it
+// needs, and started; every failure comes back as a clear error, never a crash. Each
+// case runs in a child process, so that every load is a first load.
+#include "child_process.h"
+#include "zarn_fixture.h"
+
+#include "loader/mod_identity.h"
+
+#include <string>
+
+namespace {
+
+using zarn_loader::ModLoadStatus;
+
+struct LoadOutcome {
+    ModLoadStatus status;
+    FixedText<512> error;
+    FixedText<64> game;
+    FixedText<48> identity;
+    bool keptOpen;  // the plug-in is still loaded afterwards
+    int onModLoadCalls;
+    bool sawZarnAtLoad;  // the plug-in's static initialiser got IZarn
+};
+
+LoadOutcome Load(const std::string& path, bool refuseZarnFirst) {
+    LoadOutcome outcome{};
+    if (refuseZarnFirst) {
+        zarn_loader::RefuseInterface(kZarnMainServiceKey);
+    }
+    const zarn_loader::ModLoadResult result =
+        zarn_loader::LoadMod(path, mod_identity::kGamePackage);
+    outcome.status = result.status;
+    outcome.error.Set(result.error);
+    outcome.game.Set(result.game);
+    if (result.modInfo != nullptr) {
+        outcome.identity.Set(reinterpret_cast<const char*>(result.modInfo));
+    }
+    zarn_loader::ResetControls();
+    void* stillThere = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    outcome.keptOpen = stillThere != nullptr;
+    if (stillThere != nullptr) {
+        outcome.onModLoadCalls = *static_cast<int*>(dlsym(stillThere, "testPluginOnModLoadCalls"));
+        void* zarnAtLoad = *static_cast<void**>(dlsym(stillThere, "testPluginZarnAtLoad"));
+        outcome.sawZarnAtLoad =
+            zarnAtLoad != nullptr && zarnAtLoad == FetchService(kZarnMainServiceKey);
+    }
+    return outcome;
+}
+
+struct Case {
+    const char* name;
+    std::string path;
+    ModLoadStatus status;
+    const char* errorMentions;
+    bool keptOpen;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name << " (" << c.path << ')';
+}
+
+class ModLoading : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ModLoading, LoadsOrSaysWhyNot) {
+    const Case& c = GetParam();
+    const auto outcome = RunInChild<LoadOutcome>([&] { return Load(c.path, false); });
+    ASSERT_TRUE(outcome.has_value()) << "the child did not finish";
+    EXPECT_EQ(outcome->status, c.status);
+    EXPECT_NE(std::string(outcome->error.text).find(c.errorMentions), std::string::npos)
+        << "error: " << outcome->error.text;
+    EXPECT_EQ(outcome->keptOpen, c.keptOpen);
+    if (c.status == ModLoadStatus::kLoaded) {
+        EXPECT_STREQ(outcome->error.text, "");
+        EXPECT_EQ(outcome->onModLoadCalls, 1);
+        EXPECT_TRUE(outcome->sawZarnAtLoad);
+        EXPECT_STREQ(outcome->identity.text, "org.test.plugin");
+        EXPECT_STREQ(outcome->game.text, mod_identity::kGamePackage);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModLoading,
+    ::testing::Values(Case{"Loaded", TEST_PLUGIN_PATH, ModLoadStatus::kLoaded, "", true},
+                      Case{"NoSuchFile", "/no/such/libPlugin.so", ModLoadStatus::kCannotLoad,
+                           "cannot load plug-in /no/such/libPlugin.so", false},
+                      Case{"NotALibrary", TEST_PLUGIN_SOURCE_PATH, ModLoadStatus::kCannotLoad,
+                           "cannot load", false},
+                      Case{"WithoutOnModLoad", TEST_PLUGIN_WITHOUT_ON_MOD_LOAD_PATH,
+                           ModLoadStatus::kMissingEntryPoint, "has no entry point OnModLoad",
+                           false},
+                      Case{"ForAnotherGame", TEST_PLUGIN_OTHER_GAME_PATH, ModLoadStatus::kWrongGame,
+                           "needs the game \"com.other.game\", not \"com.karvo.game\"", false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(ModLoadingControls, ControlsSetBeforeTheLoadReachThePluginsInitialiser) {
+    const auto outcome = RunInChild<LoadOutcome>([] { return Load(TEST_PLUGIN_PATH, true); });
+    ASSERT_TRUE(outcome.has_value()) << "the child did not finish";
+    EXPECT_EQ(outcome->status, ModLoadStatus::kLoaded);
+    EXPECT_FALSE(outcome->sawZarnAtLoad);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The stand-in loader's services as the plug-in fetches them.
+#pragma once
+
+#include "zarn_loader.h"
+
+#include "loader/zarn_interface.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+inline void* FetchService(const char* key) {
+    void* loader = dlopen(kZarnLibrary, RTLD_NOW | RTLD_NOLOAD);
+    if (loader == nullptr) {
+        return nullptr;
+    }
+    auto getInterface = reinterpret_cast<ZarnGetInterfaceFn>(dlsym(loader, kZarnGetInterface));
+    return getInterface != nullptr ? getInterface(key) : nullptr;
+}
+
+inline IZarn& Zarn() {
+    return *static_cast<IZarn*>(FetchService(kZarnMainServiceKey));
+}
+
+class ZarnControlsReset : public ::testing::Test {
+protected:
+    void SetUp() override { zarn_loader::ResetControls(); }
+    void TearDown() override { zarn_loader::ResetControls(); }
+};
