@@ -5,7 +5,6 @@
 #include <cstddef>
 
 namespace karvo {
-namespace {
 
 using host_symbols::kModelInfoPtrsOffset;
 using host_symbols::kPickupsOffset;
@@ -18,10 +17,8 @@ struct FixedLocations {
 };
 static_assert(offsetof(FixedLocations, modelInfoPtrs) == kModelInfoPtrsOffset - kPickupsOffset);
 
-}  // namespace
-
-// Not internal: what the plug-in reads there is never read here, and the stores must stay.
-// Aligned as its type only, so the compiler moves it nowhere from the section's start.
+// Not internal: nothing here reads it, and the compiler must keep the stores all the same.
+// Aligned as its type only, so that it starts where the section starts.
 extern FixedLocations fixedLocations;
 __attribute__((section(".karvo_fixed_locations"), used, aligned(alignof(FixedLocations))))
 FixedLocations fixedLocations = {};
