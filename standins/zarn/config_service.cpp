@@ -17,6 +17,20 @@
 namespace zarn_loader {
 namespace {
 
+std::vector<ConfigCall>& Journal() {
+    static std::vector<ConfigCall> journal;
+    return journal;
+}
+
+const char* OrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+void Record(const char* operation, const char* name, const char* section, const char* key,
+            const char* value) {
+    Journal().push_back({operation, OrEmpty(name), OrEmpty(section), OrEmpty(key), OrEmpty(value)});
+}
+
 struct ConfigHandle {
     CSimpleIniA ini;
     // A file that exists but could not be read is never overwritten through this handle.
@@ -34,6 +48,7 @@ bool HasLineBreak(const char* text) {
 class Service final : public IZarnConfig {
 public:
     void* CreateConfigHandle() override {
+        Record("CreateConfigHandle", nullptr, nullptr, nullptr, nullptr);
         handles_.push_back(std::make_unique<ConfigHandle>());
         ConfigHandle* handle = handles_.back().get();
         known_.insert(handle);
@@ -41,6 +56,7 @@ public:
     }
 
     bool LoadConfig(void* handle, const char* name) override {
+        Record("LoadConfig", name, nullptr, nullptr, nullptr);
         ConfigHandle* config = Find(handle);
         if (config == nullptr || !IsConfigName(name)) {
             return false;
@@ -68,6 +84,7 @@ public:
     }
 
     bool SaveConfig(void* handle, const char* name) override {
+        Record("SaveConfig", name, nullptr, nullptr, nullptr);
         ConfigHandle* config = Find(handle);
         if (config == nullptr || !IsConfigName(name) || config->loadFailed) {
             return false;
@@ -81,6 +98,19 @@ public:
     }
 
     const char* GetConfigValue(void* handle, const char* section, const char* key) override {
+        const char* value = Lookup(handle, section, key);
+        Record("GetConfigValue", nullptr, section, key, value);
+        return value;
+    }
+
+    bool SetConfigValue(void* handle, const char* section, const char* key,
+                        const char* value) override {
+        Record("SetConfigValue", nullptr, section, key, value);
+        return Store(handle, section, key, value);
+    }
+
+private:
+    const char* Lookup(void* handle, const char* section, const char* key) {
         ConfigHandle* config = Find(handle);
         if (config == nullptr || section == nullptr || key == nullptr) {
             return "";
@@ -96,8 +126,7 @@ public:
         return kept.c_str();
     }
 
-    bool SetConfigValue(void* handle, const char* section, const char* key,
-                        const char* value) override {
+    bool Store(void* handle, const char* section, const char* key, const char* value) {
         ConfigHandle* config = Find(handle);
         if (config == nullptr || section == nullptr || key == nullptr || value == nullptr ||
             HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
@@ -106,7 +135,6 @@ public:
         return config->ini.SetValue(section, key, value) >= 0;
     }
 
-private:
     ConfigHandle* Find(void* handle) const {
         auto* config = static_cast<ConfigHandle*>(handle);
         return known_.count(config) != 0 ? config : nullptr;
@@ -117,6 +145,14 @@ private:
 };
 
 }  // namespace
+
+std::vector<ConfigCall> ConfigCalls() {
+    return Journal();
+}
+
+void ClearConfigCalls() {
+    Journal().clear();
+}
 
 IZarnConfig& ConfigService() {
     static Service service;

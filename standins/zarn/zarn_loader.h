@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #define ZARN_API __attribute__((visibility("default")))
 
@@ -37,6 +38,17 @@ ZARN_API ModLoadResult LoadMod(const std::string& path, const std::string& expec
 ZARN_API void SetConfigDirectory(const std::string& folder);
 ZARN_API std::string ConfigDirectory();
 ZARN_API std::string ConfigFilePath(const std::string& name);
+
+// Every call the configuration service received, in order, as the plug-in made it.
+struct ConfigCall {
+    std::string operation;  // "CreateConfigHandle", "LoadConfig", "SaveConfig", ...
+    std::string name;       // the configuration name (LoadConfig, SaveConfig)
+    std::string section;
+    std::string key;
+    std::string value;  // the text handed over (SetConfigValue) or given back
+};
+ZARN_API std::vector<ConfigCall> ConfigCalls();
+ZARN_API void ClearConfigCalls();
 
 // GetInterface gives null for this key until ResetControls.
 ZARN_API void RefuseInterface(const std::string& key);

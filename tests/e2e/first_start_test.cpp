@@ -1,0 +1,160 @@
+// A first start on an empty configuration: every key is written with its default, in
+// the order the start-up reads them, each followed by one save.
+#include "child_process.h"
+#include "plugin_process.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DefaultKey {
+    const char* section;
+    const char* key;
+    const char* text;
+};
+
+const DefaultKey kDefaults[] = {
+    {"Colors", "Default", "128 128 128 255"},
+    {"Colors", "Melee", "97 194 247 255"},
+    {"Colors", "Throwable", "27 89 130 255"},
+    {"Colors", "Handgun", "149 194 24 255"},
+    {"Colors", "Shotgun", "45 155 90 255"},
+    {"Colors", "Submachine", "255 227 79 255"},
+    {"Colors", "Assault", "254 137 0 255"},
+    {"Colors", "Sniper", "249 131 215 255"},
+    {"Colors", "Heavy", "164 40 178 255"},
+    {"Colors", "Misc", "69 69 69 255"},
+    {"Colors", "Health", "255 100 100 255"},
+    {"Colors", "Armour", "128 255 128 255"},
+    {"Colors", "Gift", "243 68 103 255"},
+    {"Colors", "Special1", "166 226 210 255"},
+    {"Colors", "PropertySale", "100 255 100 255"},
+    {"Colors", "PropertyLocked", "100 100 255 255"},
+    {"Colors", "Yellow", "255 255 100 255"},
+    {"CoronaSettings", "PickupCoronaIntensity", "128"},
+    {"CoronaSettings", "PickupCenteredCoronaIntensity", "160"},
+    {"CoronaSettings", "PickupOuterCoronaIntensity", "96"},
+    {"CoronaSettings", "PickupInnerCoronaIntensity", "128"},
+    {"Settings", "DoBBoxCorona", "1"},
+    {"Settings", "DoMoneyGlowing", "1"},
+    {"Settings", "DoCollectiblesGlowing", "1"},
+    {"Settings", "DisableInCutscene", "1"},
+    {"Settings", "EmitLight", "1"},
+    {"Settings", "RandomPickupsGlowing", "1"},
+    {"CoronaSettings", "MoneyCoronaType", "9"},
+    {"CoronaSettings", "CollectibleCoronaType", "9"},
+    {"CoronaSettings", "CenteredCoronaType", "0"},
+    {"CoronaSettings", "OtherCoronaType", "9"},
+    {"CoronaSettings", "CoronaScale", "1.000000"},
+};
+static_assert(std::size(kDefaults) == 32);
+
+std::string Line(const zarn_loader::ConfigCall& call) {
+    return call.operation + " [" + call.name + "] " + call.section + "/" + call.key + " = '" +
+           call.value + "'";
+}
+
+// The file's (section, key, value) triples in their order.
+std::vector<DefaultKey> ParseIni(const std::string& text, std::vector<std::string>& storage) {
+    storage.reserve(200);
+    std::vector<DefaultKey> keys;
+    std::istringstream lines(text);
+    std::string line;
+    const char* section = "";
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == ';' || line[0] == '#') {
+            continue;
+        }
+        if (line.front() == '[' && line.back() == ']') {
+            storage.push_back(line.substr(1, line.size() - 2));
+            section = storage.back().c_str();
+            continue;
+        }
+        const auto equals = line.find(" = ");
+        if (equals == std::string::npos) {
+            continue;
+        }
+        storage.push_back(line.substr(0, equals));
+        const char* key = storage.back().c_str();
+        storage.push_back(line.substr(equals + 3));
+        keys.push_back({section, key, storage.back().c_str()});
+    }
+    return keys;
+}
+
+TEST(FirstStart, WritesEveryKeyWithItsDefaultInReadOrderSavingOnceEach) {
+    RunInChild([] {
+        PluginProcess process;
+        zarn_loader::ClearConfigCalls();
+        const zarn_loader::ModLoadResult result = process.Start();
+        ASSERT_EQ(result.status, zarn_loader::ModLoadStatus::kLoaded) << result.error;
+
+        const std::vector<zarn_loader::ConfigCall> calls = zarn_loader::ConfigCalls();
+        std::vector<std::string> expected = {"CreateConfigHandle [] / = ''",
+                                             "LoadConfig [Orvalis] / = ''"};
+        for (const DefaultKey& entry : kDefaults) {
+            const std::string place = std::string(entry.section) + "/" + entry.key;
+            expected.push_back("GetConfigValue [] " + place + " = ''");
+            expected.push_back("SetConfigValue [] " + place + " = '" + entry.text + "'");
+            expected.push_back("SaveConfig [Orvalis] / = ''");
+        }
+        std::vector<std::string> actual;
+        for (const zarn_loader::ConfigCall& call : calls) {
+            actual.push_back(Line(call));
+        }
+        EXPECT_EQ(actual, expected);
+
+        std::vector<std::string> storage;
+        const std::vector<DefaultKey> stored = ParseIni(process.ReadConfig(), storage);
+        ASSERT_EQ(stored.size(), std::size(kDefaults)) << process.ReadConfig();
+        // The file groups keys by section, each section in the order of its first key.
+        std::vector<std::string> expectedFile;
+        for (const char* section : {"Colors", "CoronaSettings", "Settings"}) {
+            for (const DefaultKey& entry : kDefaults) {
+                if (std::string(entry.section) == section) {
+                    expectedFile.push_back(std::string(section) + "/" + entry.key + "=" +
+                                           entry.text);
+                }
+            }
+        }
+        std::vector<std::string> actualFile;
+        for (const DefaultKey& entry : stored) {
+            actualFile.push_back(std::string(entry.section) + "/" + entry.key + "=" + entry.text);
+        }
+        EXPECT_EQ(actualFile, expectedFile);
+        EXPECT_TRUE(process.LogLines().empty()) << "a healthy start writes no log line";
+    });
+}
+
+TEST(FirstStart, ASecondStartReadsTheWrittenDefaultsWithoutWritingOrSaving) {
+    RunInChild([] {
+        PluginProcess process;
+        std::string text;
+        const char* section = "";
+        for (const DefaultKey& entry : kDefaults) {
+            if (std::string(entry.section) != section) {
+                section = entry.section;
+                text += std::string("[") + section + "]\n";
+            }
+            text += std::string(entry.key) + " = " + entry.text + "\n";
+        }
+        process.WriteConfig(text);
+        zarn_loader::ClearConfigCalls();
+        ASSERT_EQ(process.Start().status, zarn_loader::ModLoadStatus::kLoaded);
+        int sets = 0;
+        int saves = 0;
+        for (const zarn_loader::ConfigCall& call : zarn_loader::ConfigCalls()) {
+            sets += call.operation == "SetConfigValue" ? 1 : 0;
+            saves += call.operation == "SaveConfig" ? 1 : 0;
+        }
+        // A present colour is handed back once (nothing pending, so no save).
+        EXPECT_EQ(sets, 17);
+        EXPECT_EQ(saves, 0);
+    });
+}
+
+}  // namespace

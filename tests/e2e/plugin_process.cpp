@@ -1,0 +1,109 @@
+#include "plugin_process.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <variant>
+
+namespace {
+
+constexpr const char* kGamePackage = "com.karvo.game";
+constexpr const char* kConfigName = "Orvalis";
+
+std::string MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvalis-e2e-XXXXXX").string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+PluginProcess::PluginProcess() : folder_(MakeTemporaryFolder()) {
+    zarn_loader::ResetControls();
+    zarn_loader::SetConfigDirectory(folder_);
+    karvo::ResetWorld();
+    stderrPath_ = folder_ + "/stderr.log";
+    std::fflush(stderr);
+    savedStderr_ = dup(STDERR_FILENO);
+    const int file = open(stderrPath_.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+}
+
+PluginProcess::~PluginProcess() {
+    std::fflush(stderr);
+    dup2(savedStderr_, STDERR_FILENO);
+    close(savedStderr_);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void PluginProcess::WriteConfig(const std::string& text) const {
+    std::ofstream(zarn_loader::ConfigFilePath(kConfigName), std::ios::binary) << text;
+}
+
+std::string PluginProcess::ReadConfig() const {
+    return ReadFile(zarn_loader::ConfigFilePath(kConfigName));
+}
+
+bool PluginProcess::ConfigExists() const {
+    return std::filesystem::exists(zarn_loader::ConfigFilePath(kConfigName));
+}
+
+zarn_loader::ModLoadResult PluginProcess::Start() {
+    return zarn_loader::LoadMod(ORVALIS_LIBRARY_PATH, kGamePackage);
+}
+
+std::vector<karvo::HostCall> PluginProcess::RunFrames(int count) {
+    karvo::ClearCalls();
+    for (int frame = 0; frame < count; ++frame) {
+        karvo::RunFrame();
+    }
+    return karvo::TakeCalls();
+}
+
+std::vector<LogLine> PluginProcess::LogLines() const {
+    std::fflush(stderr);
+    std::vector<LogLine> lines;
+    std::istringstream text(ReadFile(stderrPath_));
+    std::string line;
+    while (std::getline(text, line)) {
+        std::istringstream fields(line);
+        LogLine parsed;
+        std::string date, time, pid, tid;
+        if (!(fields >> parsed.tag >> parsed.priority >> date >> time >> pid >> tid)) {
+            continue;
+        }
+        std::getline(fields >> std::ws, parsed.text);
+        lines.push_back(parsed);
+    }
+    return lines;
+}
+
+std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls) {
+    std::vector<karvo::HostCall> glow;
+    for (const karvo::HostCall& call : calls) {
+        if (!std::holds_alternative<karvo::GameProcessCall>(call.details)) {
+            glow.push_back(call);
+        }
+    }
+    return glow;
+}
+
+const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& spec) {
+    const karvo::Object* object = karvo::AddObject(spec);
+    karvo::PickupSpec pickup;
+    pickup.object = object;
+    karvo::SetPickup(slot, pickup);
+    return object;
+}
