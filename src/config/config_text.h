@@ -25,7 +25,7 @@ inline constexpr std::size_t kDefaultMaxChars = sizeof(ConfigEntry::szDefaultVal
 // Reads no further than maxChars, so a longer text needs no terminator within reach.
 inline void CopyCut(char* field, const char* text, std::size_t maxChars) {
     const std::size_t length = strnlen(text, maxChars);
-    std::memcpy(field, text, length);
+    std::memmove(field, text, length);  // the text may be the field itself
     field[length] = '\0';
 }
 
