@@ -1,3 +1,4 @@
+// Colours as Orvalis keeps and passes them. Stable within a major version.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 using rgba_t = std::uint32_t;
 
 // The in-memory form of a colour; read as a little-endian word it is an rgba_t.
+// The glow uses red, green and blue; alpha is kept but not drawn.
 struct CRGBA {
     std::uint8_t r;
     std::uint8_t g;

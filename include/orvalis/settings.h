@@ -1,5 +1,8 @@
-// The glow's settings, colour categories and model tables. The start-up fills the
-// settings from the configuration once; the glow pass reads them every frame.
+// The glow's settings, colour categories and model tables. Stable within a major version.
+// OnModLoad fills the settings and colours from the configuration once; the glow pass
+// reads all of it every frame on the game's update thread, without a lock. Another
+// plug-in changes any of it after Orvalis's OnModLoad and only where no frame runs at the
+// same time (its own OnModLoad, or the update thread); the next frame shows the change.
 #pragma once
 
 #include <orvalis/colour.h>
@@ -9,22 +12,27 @@
 #include <unordered_map>
 #include <unordered_set>
 
-ORVALIS_EXPORT extern bool bDoBBoxCorona;
-ORVALIS_EXPORT extern bool bDoMoneyGlowing;
-ORVALIS_EXPORT extern bool bDoCollectiblesGlowing;
-ORVALIS_EXPORT extern bool bDisableInCutscene;
-ORVALIS_EXPORT extern bool bEmitLight;
-ORVALIS_EXPORT extern bool bRandomPickupsGlowing;
+// Switches, on by default.
+ORVALIS_EXPORT extern bool bDoBBoxCorona;           // faint coronas along a model's longest axis
+ORVALIS_EXPORT extern bool bDoMoneyGlowing;         // money pulses green
+ORVALIS_EXPORT extern bool bDoCollectiblesGlowing;  // collectibles pulse grey to white
+ORVALIS_EXPORT extern bool bDisableInCutscene;      // no glow while a cutscene runs
+ORVALIS_EXPORT extern bool bEmitLight;              // a point light under lit pickups
+ORVALIS_EXPORT extern bool bRandomPickupsGlowing;   // each pickup blinks at its own phase
 
-ORVALIS_EXPORT extern int nMoneyCoronaType;
-ORVALIS_EXPORT extern int nCollectCoronaType;
-ORVALIS_EXPORT extern int nCenteredCoronaType;
-ORVALIS_EXPORT extern int nOtherCoronaType;
+// The game's corona texture numbers, default after the colon; only the low 8 bits count.
+ORVALIS_EXPORT extern int nMoneyCoronaType;     // money: 9
+ORVALIS_EXPORT extern int nCollectCoronaType;   // collectibles: 9
+ORVALIS_EXPORT extern int nCenteredCoronaType;  // the steady centred corona: 0
+ORVALIS_EXPORT extern int nOtherCoronaType;     // the blinking coronas: 9
 
+// Size factor of every corona, 1.0; OnModLoad keeps it within 0.2 ... 1.5.
 ORVALIS_EXPORT extern float fCoronaScale;
 
+// The colour categories. Special2 and Purple have no configuration key and no model of
+// Orvalis's own: they are free for other plug-ins.
 namespace PickupColors {
-ORVALIS_EXPORT extern CRGBA Default;
+ORVALIS_EXPORT extern CRGBA Default;  // models without an entry in PickupColorsMap
 ORVALIS_EXPORT extern CRGBA Melee;
 ORVALIS_EXPORT extern CRGBA Throwable;
 ORVALIS_EXPORT extern CRGBA Handgun;
@@ -46,7 +54,8 @@ ORVALIS_EXPORT extern CRGBA Purple;
 }  // namespace PickupColors
 
 // Model id to colour category. It holds pointers, so a recoloured category is what
-// every lookup sees; a model that is not here glows in PickupColors::Default.
+// every lookup sees; a model that is not here glows in PickupColors::Default. A pointer
+// put here must stay valid while Orvalis is loaded: point at a category.
 ORVALIS_EXPORT extern std::unordered_map<std::uint16_t, CRGBA*> PickupColorsMap;
 
 // Models that get one steady centred corona and nothing else.

@@ -1,0 +1,97 @@
+#include "game_with_mods.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr const char* kGamePackage = "com.karvo.game";
+
+std::vector<LoggedLine> g_lines;
+const Logger* g_logger = nullptr;
+
+void RecordLine(eLogPrio priority, const char* text) {
+    g_lines.push_back({priority, g_logger->szTag, text});
+}
+
+std::string MakeTemporaryFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orvalis-plugin-XXXXXX").string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+}  // namespace
+
+GameWithMods::GameWithMods() : folder_(MakeTemporaryFolder()) {
+    zarn_loader::ResetControls();
+    zarn_loader::SetConfigDirectory(folder_);
+    karvo::ResetWorld();
+    g_lines.clear();
+}
+
+GameWithMods::~GameWithMods() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void GameWithMods::WriteConfig(const std::string& name, const std::string& text) const {
+    std::ofstream(zarn_loader::ConfigFilePath(name), std::ios::binary) << text;
+}
+
+std::string GameWithMods::ReadConfig(const std::string& name) const {
+    std::ifstream file(zarn_loader::ConfigFilePath(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+zarn_loader::ModLoadResult GameWithMods::StartOrvalis() {
+    zarn_loader::ModLoadResult result = zarn_loader::LoadMod(ORVALIS_LIBRARY_PATH, kGamePackage);
+    orvalis_ = result.handle;
+    if (orvalis_ != nullptr) {
+        auto* exported = static_cast<Logger**>(dlsym(orvalis_, "logger"));
+        if (exported != nullptr) {
+            Logger* orvalisLogger = *exported;
+            g_logger = orvalisLogger;
+            orvalisLogger->pfnOnPrint = &RecordLine;
+        }
+    }
+    return result;
+}
+
+void GameWithMods::BlinkInStep() const {
+    if (orvalis_ == nullptr) {
+        return;
+    }
+    if (auto* randomGlowing = static_cast<bool*>(dlsym(orvalis_, "bRandomPickupsGlowing"))) {
+        *randomGlowing = false;
+    }
+}
+
+zarn_loader::ModLoadResult GameWithMods::StartSecondMod() {
+    return zarn_loader::LoadMod(SECOND_MOD_PATH, kGamePackage);
+}
+
+std::vector<karvo::HostCall> GameWithMods::RunFrame() {
+    karvo::ClearCalls();
+    karvo::RunFrame();
+    return karvo::TakeCalls();
+}
+
+const std::vector<LoggedLine>& GameWithMods::Lines() const {
+    return g_lines;
+}
+
+const karvo::Object* PlacePickup(int slot, std::uint16_t model, CVector position) {
+    karvo::ObjectSpec object;
+    object.modelId = model;
+    object.position = position;
+    const karvo::Object* placed = karvo::AddObject(object);
+    karvo::PickupSpec pickup;
+    pickup.object = placed;
+    karvo::SetPickup(slot, pickup);
+    karvo::SetModel(model, {true, {0.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.2f}});
+    return placed;
+}

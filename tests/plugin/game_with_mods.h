@@ -1,0 +1,50 @@
+// One simulated game process with two plug-ins: the stand-in game and loader are linked
+// in, the loader loads libOrvalis64.so and then the second plug-in, and every line
+// written through Orvalis's logger is recorded through its pfnOnPrint.
+#pragma once
+
+#include <orvalis/logger.h>
+
+#include "karvo_world.h"
+#include "zarn_loader.h"
+
+#include <string>
+#include <vector>
+
+struct LoggedLine {
+    eLogPrio priority;
+    std::string tag;  // the logger's tag when the line came
+    std::string text;
+};
+
+class GameWithMods {
+public:
+    // A fresh configuration folder, a reset world and loader.
+    GameWithMods();
+    ~GameWithMods();
+    GameWithMods(const GameWithMods&) = delete;
+    GameWithMods& operator=(const GameWithMods&) = delete;
+
+    // A configuration file, <name>.ini, in the loader's folder.
+    void WriteConfig(const std::string& name, const std::string& text) const;
+    std::string ReadConfig(const std::string& name) const;
+
+    // Loads libOrvalis64.so as the loader does and starts recording its logger's lines.
+    zarn_loader::ModLoadResult StartOrvalis();
+    // Every pickup blinks in step, so that the clock alone sets the blink step.
+    void BlinkInStep() const;
+    // Loads the second plug-in after it; its OnModLoad runs here.
+    zarn_loader::ModLoadResult StartSecondMod();
+
+    // One frame through the game's (hooked) update; its calls.
+    std::vector<karvo::HostCall> RunFrame();
+
+    const std::vector<LoggedLine>& Lines() const;
+
+private:
+    std::string folder_;
+    void* orvalis_ = nullptr;
+};
+
+// Adds an object of the model and a pickup in `slot` showing it.
+const karvo::Object* PlacePickup(int slot, std::uint16_t model, CVector position);

@@ -1,0 +1,69 @@
+// A second plug-in, built against Orvalis's public headers alone: it gives a model of its
+// own a colour category, recolours that category from a store of its own, counts its
+// starts there and says so through Orvalis's logger.
+#include <orvalis/orvalis.h>
+
+#include <cstdint>
+
+#if __has_include("host/host_globals.h")
+#error "a second plug-in is built against include/orvalis/ alone"
+#endif
+
+#define SECOND_MOD_EXPORT __attribute__((visibility("default")))
+
+namespace {
+
+constexpr std::uint16_t kOrvalisMajor = 1;  // the major version these headers belong to
+constexpr std::uint16_t kLanternModel = 1580;
+constexpr rgba_t kLanternDefault = 0xFF64C814;  // red 20, green 200, blue 100, alpha 255
+constexpr const char* kSection = "SecondMod";
+
+// Static storage: the record is zero before its constructor runs.
+ModInfo secondModInfo("org.example.secondmod", "Second Mod", "1.0", "An example modder");
+Config secondModStore("SecondMod");
+
+CRGBA Unpacked(rgba_t colour) {
+    return {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+            static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 24)};
+}
+
+}  // namespace
+
+extern "C" {
+
+SECOND_MOD_EXPORT ModInfo* __GetModInfo() {
+    return &secondModInfo;
+}
+
+SECOND_MOD_EXPORT const char* __INeedASpecificGame() {
+    return "com.karvo.game";
+}
+
+// Runs after Orvalis's OnModLoad and before the first frame that should show the change.
+SECOND_MOD_EXPORT void OnModLoad() {
+    if (modinfo->nMajor != kOrvalisMajor) {
+        logger->PrintTag(LOGP_ERROR, kSection, "Orvalis %s is not a version I know",
+                         modinfo->szVersion);
+        return;
+    }
+    // Without the loader's configuration service the store gives colour 0, which is black.
+    const rgba_t colour = secondModStore.bInitialized
+                              ? secondModStore.GetColor("LanternColour", kLanternDefault, kSection)
+                              : kLanternDefault;
+    // Special2 has no key and no model of Orvalis's own, so nothing else changes colour.
+    PickupColors::Special2 = Unpacked(colour);
+    PickupColorsMap.insert_or_assign(kLanternModel, &PickupColors::Special2);
+
+    int starts = 1;
+    if (ConfigEntry* entry = secondModStore.Bind("Starts", 0, kSection)) {
+        starts = entry->nIntValue + 1;
+        entry->SetInt(starts);
+        secondModStore.Save();
+    }
+    const CRGBA& lantern = PickupColors::Special2;
+    logger->Info("SecondMod: model %u glows in %u %u %u, start %d",
+                 static_cast<unsigned>(kLanternModel), static_cast<unsigned>(lantern.r),
+                 static_cast<unsigned>(lantern.g), static_cast<unsigned>(lantern.b), starts);
+}
+
+}  // extern "C"
