@@ -8,8 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -74,16 +77,28 @@ void FloorReplay(benchmark::State& state) {
 }
 BENCHMARK(FloorReplay);
 
+double Median(std::vector<double>& values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Frame and floor take turns, each going first every other time, so that both see the
-// same machine state; the ratio is the frame's time over the floor's.
+// same machine state. Medians, so that an interrupt in one turn does not tip the ratio:
+// the ratio is the frame's median time over the floor's.
 void FrameAgainstFloor(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     CallRecording recording;
     if (!RecordFloor(state, recording)) {
         return;
     }
-    Clock::duration frameTime{};
-    Clock::duration floorTime{};
+    std::vector<double> frameNs;
+    std::vector<double> floorNs;
+    frameNs.reserve(1 << 20);
+    floorNs.reserve(1 << 20);
     bool frameFirst = true;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -99,18 +114,21 @@ void FrameAgainstFloor(benchmark::State& state) {
             HookOf_ProcessGame();
         }
         const Clock::time_point end = Clock::now();
-        frameTime += frameFirst ? middle - start : end - middle;
-        floorTime += frameFirst ? end - middle : middle - start;
+        const double first = std::chrono::duration<double, std::nano>(middle - start).count();
+        const double second = std::chrono::duration<double, std::nano>(end - middle).count();
+        if (frameNs.size() < frameNs.capacity()) {
+            frameNs.push_back(frameFirst ? first : second);
+            floorNs.push_back(frameFirst ? second : first);
+        }
         frameFirst = !frameFirst;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     benchmark::DoNotOptimize(Tally().checksum);
-    const double iterations = static_cast<double>(state.iterations());
-    const double frameNs = std::chrono::duration<double, std::nano>(frameTime).count();
-    const double floorNs = std::chrono::duration<double, std::nano>(floorTime).count();
-    state.counters["frame_ns"] = frameNs / iterations;
-    state.counters["floor_ns"] = floorNs / iterations;
-    state.counters["ratio"] = frameNs / floorNs;
+    const double frame = Median(frameNs);
+    const double floor = Median(floorNs);
+    state.counters["frame_ns"] = frame;
+    state.counters["floor_ns"] = floor;
+    state.counters["ratio"] = frame / floor;
 }
 BENCHMARK(FrameAgainstFloor)->UseManualTime();
 

@@ -65,6 +65,8 @@ void RegisterModelExtentCoronas(std::uintptr_t object, std::uint16_t model,
     const unsigned char red = FaintByte(colour.red);
     const unsigned char green = FaintByte(colour.green);
     const unsigned char blue = FaintByte(colour.blue);
+    // Unrolled, so that each corona's fraction of the extent is a constant.
+#pragma GCC unroll 4
     for (int i = 0; i < kExtentCoronaCount; ++i) {
         const std::uintptr_t box = host::ModelBoundingBox(modelInfo);
         if (box == 0) {

@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr std::uint8_t kActiveFlagsMask = 0x09;
-constexpr std::uint8_t kActiveFlags = 0x08;  // bit 3 set, bit 0 clear
+// A slot is processed only when its flags have bit 3 set and bit 0 clear.
+constexpr std::uint8_t kFlagMustBeSet = 0x08;
+constexpr std::uint8_t kFlagMustBeClear = 0x01;
 
 constexpr std::uint16_t kCollectibleModel = 953;
 constexpr std::uint16_t kCollectibleModelAlt = 954;
@@ -75,8 +76,10 @@ double Pulse(unsigned long long id) {
     return std::sin(static_cast<double>(step) * kPulseRadiansPerStep);
 }
 
-void StorePickupShadow(unsigned long long id, CVector* position, unsigned char red,
-                       unsigned char green, unsigned char blue) {
+// Inlined, like the blinking corona below: the frame makes these calls hundreds of times.
+[[gnu::always_inline]] inline void StorePickupShadow(unsigned long long id, CVector* position,
+                                                     unsigned char red, unsigned char green,
+                                                     unsigned char blue) {
     StoreStaticShadow(id, 2, *gpShadowExplosionTex, position, 2.0f, 0.0f, 0.0f, -2.0f, 16, red,
                       green, blue, 4.0f, 1.0f, 40.0f, false, 0.0f);
 }
@@ -87,7 +90,8 @@ void RegisterPulseCorona(unsigned long long id, CVector* position, unsigned char
                    CoronaType(type), 0, 0, 0, 0, 0.0f, false, 1.5f, false, 15.0f, false, false);
 }
 
-void GlowCollectible(unsigned long long id, CVector* position, float distance) {
+void GlowCollectible(unsigned long long id, CVector* position) {
+    const float distance = DistanceToCamera(position);
     if (!(distance < kCollectibleRange)) {
         return;
     }
@@ -102,7 +106,8 @@ void GlowCollectible(unsigned long long id, CVector* position, float distance) {
     StorePickupShadow(id, position, grey, grey, grey);
 }
 
-void GlowMoney(unsigned long long id, CVector* position, float distance) {
+void GlowMoney(unsigned long long id, CVector* position) {
+    const float distance = DistanceToCamera(position);
     if (!(distance < kMoneyRange)) {
         return;
     }
@@ -151,25 +156,32 @@ bool IsLit(std::uint64_t step) {
     return step > kFlickerStep;
 }
 
-void RegisterLitCorona(unsigned long long id, CVector* position, const GlowColour& colour,
-                       unsigned char intensity, float size) {
-    RegisterCorona(id, nullptr, ScaledByte(colour.red, 0.45f), ScaledByte(colour.green, 0.45f),
-                   ScaledByte(colour.blue, 0.45f), intensity, *position, size, 65.0f,
-                   CoronaType(nOtherCoronaType), 0, 0, 0, 0, 0.0f, false, -0.4f, false, 15.0f,
-                   false, false);
+// The colour bytes of one kind of corona or shadow, worked out once per pickup.
+struct ByteColour {
+    unsigned char red;
+    unsigned char green;
+    unsigned char blue;
+};
+
+constexpr ByteColour kBlack = {0, 0, 0};
+
+ByteColour Scaled(const GlowColour& colour, float factor) {
+    return {ScaledByte(colour.red, factor), ScaledByte(colour.green, factor),
+            ScaledByte(colour.blue, factor)};
 }
 
-// A dark corona is still registered, in black: a blinking corona is never left out.
-void RegisterDarkCorona(unsigned long long id, CVector* position, unsigned char intensity,
-                        float size) {
-    RegisterCorona(id, nullptr, 0, 0, 0, intensity, *position, size, 65.0f,
-                   CoronaType(nOtherCoronaType), 0, 0, 0, 0, 0.0f, false, -0.4f, false, 15.0f,
-                   false, false);
+// Lit or dark, a blinking corona is registered every frame: dark is the same call in black,
+// so that a blinking corona is never left out.
+[[gnu::always_inline]] inline void RegisterBlinkingCorona(unsigned long long id, CVector* position,
+                                                          const ByteColour& colour,
+                                                          unsigned char intensity, float size) {
+    RegisterCorona(id, nullptr, colour.red, colour.green, colour.blue, intensity, *position, size,
+                   65.0f, CoronaType(nOtherCoronaType), 0, 0, 0, 0, 0.0f, false, -0.4f, false,
+                   15.0f, false, false);
 }
 
-void StoreColouredShadow(unsigned long long id, CVector* position, const GlowColour& colour) {
-    StorePickupShadow(id, position, ScaledByte(colour.red, 0.2f), ScaledByte(colour.green, 0.2f),
-                      ScaledByte(colour.blue, 0.2f));
+void StoreColouredShadow(unsigned long long id, CVector* position, const ByteColour& shadow) {
+    StorePickupShadow(id, position, shadow.red, shadow.green, shadow.blue);
 }
 
 // The random draw comes first, whether the light is then added or not.
@@ -197,24 +209,23 @@ void GlowColoured(const CPickup* pickup, unsigned long long id, CVector* positio
     const std::uint64_t phase = BlinkPhase(id);
     const bool outerLit = IsLit(phase & kBlinkStepMask);
     const bool innerLit = IsLit((phase - 1) & kBlinkStepMask);  // one step behind the outer
+    const ByteColour lit = Scaled(colour, 0.45f);
+    const ByteColour shadow = Scaled(colour, 0.2f);
 
+    RegisterBlinkingCorona(id, position, outerLit ? lit : kBlack, nPickupOuterCoronaIntensity,
+                           fCoronaScale * 0.76f);
     if (outerLit) {
-        RegisterLitCorona(id, position, colour, nPickupOuterCoronaIntensity, fCoronaScale * 0.76f);
-        StoreColouredShadow(id, position, colour);
+        StoreColouredShadow(id, position, shadow);
         if (bEmitLight) {
             AddPickupLight(position, colour);
         }
-    } else {
-        RegisterDarkCorona(id, position, nPickupOuterCoronaIntensity, fCoronaScale * 0.76f);
     }
-    const unsigned long long innerId = id + kInnerCoronaOffset;
+    // The dark inner corona takes the outer intensity, as the dark outer one does.
+    RegisterBlinkingCorona(id + kInnerCoronaOffset, position, innerLit ? lit : kBlack,
+                           innerLit ? nPickupInnerCoronaIntensity : nPickupOuterCoronaIntensity,
+                           fCoronaScale * 0.6f);
     if (innerLit) {
-        RegisterLitCorona(innerId, position, colour, nPickupInnerCoronaIntensity,
-                          fCoronaScale * 0.6f);
-        StoreColouredShadow(id, position, colour);
-    } else {
-        // The dark inner corona takes the outer intensity, as the dark outer one does.
-        RegisterDarkCorona(innerId, position, nPickupOuterCoronaIntensity, fCoronaScale * 0.6f);
+        StoreColouredShadow(id, position, shadow);
     }
     if (bDoBBoxCorona) {
         RegisterModelExtentCoronas(static_cast<std::uintptr_t>(id), model, colour);
@@ -231,14 +242,14 @@ void GlowActivePickup(CPickup* pickup) {
     }
     const unsigned long long id = static_cast<unsigned long long>(object);
     CVector* position = host::ObjectPositionAddress(object);
-    const float distance = DistanceToCamera(position);
     const std::uint16_t model = host::ObjectModelId(object);
+    // Only the pulsing glows look at the distance, so only they pay for it.
     switch (Classify(model)) {
         case GlowKind::Collectible:
-            GlowCollectible(id, position, distance);
+            GlowCollectible(id, position);
             return;
         case GlowKind::Money:
-            GlowMoney(id, position, distance);
+            GlowMoney(id, position);
             return;
         case GlowKind::Coloured:
             GlowColoured(pickup, id, position, model);
@@ -250,7 +261,13 @@ void GlowActivePickup(CPickup* pickup) {
 
 // Kept out of line: other plug-ins may hook it, so every slot must reach its real entry.
 __attribute__((noinline)) void DoPickupGlowing(CPickup* pickup) {
-    if ((host::PickupFlags(pickup) & kActiveFlagsMask) != kActiveFlags) {
+    // Two bit tests, not one masked compare: an empty slot fails the first, and on AArch64
+    // each is a single test-and-branch.
+    const std::uint8_t flags = host::PickupFlags(pickup);
+    if ((flags & kFlagMustBeSet) == 0) {
+        return;
+    }
+    if ((flags & kFlagMustBeClear) != 0) {
         return;
     }
     GlowActivePickup(pickup);
@@ -261,8 +278,15 @@ void HookOf_ProcessGame() {
     if (bDisableInCutscene && *ms_running != 0) {
         return;
     }
+    // Four slots per turn of the loop, in ascending order: most slots are empty, and then
+    // the loop's own instructions are a good part of a slot's cost.
+    static_assert(host_symbols::kPickupCount % 4 == 0);
     CPickup* const pickups = aPickups;
-    for (int slot = 0; slot < host_symbols::kPickupCount; ++slot) {
-        DoPickupGlowing(pickups + slot);
+    CPickup* const end = pickups + host_symbols::kPickupCount;
+    for (CPickup* group = pickups; group != end; group += 4) {
+        DoPickupGlowing(group);
+        DoPickupGlowing(group + 1);
+        DoPickupGlowing(group + 2);
+        DoPickupGlowing(group + 3);
     }
 }

@@ -43,8 +43,10 @@ inline T Load(const void* base, std::size_t offset) {
     return value;
 }
 
+// Component by component: a whole-vector copy would go through the stack.
 inline CVector LoadVector(const void* base, std::size_t offset) {
-    return Load<CVector>(base, offset);
+    return {Load<float>(base, offset), Load<float>(base, offset + sizeof(float)),
+            Load<float>(base, offset + 2 * sizeof(float))};
 }
 
 inline std::uintptr_t PickupObject(const CPickup* pickup) {
