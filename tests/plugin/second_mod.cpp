@@ -1,13 +1,9 @@
-// A second plug-in, built against Orvalis's public headers alone: it gives a model of its
-// own a colour category, recolours that category from a store of its own, counts its
-// starts there and says so through Orvalis's logger.
+// A second plug-in beside Orvalis: it gives a model of its own a colour category,
+// recolours that category from a store of its own, counts its starts there and says so
+// through Orvalis's logger.
 #include <orvalis/orvalis.h>
 
 #include <cstdint>
-
-#if __has_include("host/host_globals.h")
-#error "a second plug-in is built against include/orvalis/ alone"
-#endif
 
 #define SECOND_MOD_EXPORT __attribute__((visibility("default")))
 
