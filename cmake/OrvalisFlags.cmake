@@ -13,3 +13,11 @@ if(ORVALIS_SANITIZE)
     add_compile_options(${ORVALIS_SANITIZER_FLAGS})
     add_link_options(${ORVALIS_SANITIZER_FLAGS})
 endif()
+
+if(ORVALIS_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "ORVALIS_FUZZ needs clang for libFuzzer: use the preset fuzz")
+    endif()
+    # Coverage for libFuzzer in every object; only the fuzz executables link its runtime.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

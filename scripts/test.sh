@@ -1,6 +1,7 @@
 #!/bin/bash
 # The whole test command: installs what is missing, then runs every test stage in order:
-# the format check, the host suite, the sanitizer suite and the AArch64 suite under qemu.
+# the format check, the host suite, the sanitizer suite, bounded fuzz runs (clang, libFuzzer)
+# and the AArch64 suite under qemu.
 # Prints each stage's commands and result; the last line sums up all stages as
 # "N passed, M failed" (tests across stages, the format check counting as one).
 set -uo pipefail
@@ -83,6 +84,7 @@ mkdir -p build
 run_format_stage
 run_ctest_stage "host" host
 run_ctest_stage "asan" asan
+run_ctest_stage "fuzz" fuzz
 run_ctest_stage "aarch64" aarch64
 
 echo
