@@ -1,0 +1,39 @@
+#include "frame_run.h"
+
+#include "progress_report.h"
+
+#include "karvo_world.h"
+
+#include <chrono>
+
+namespace sim {
+
+std::uint32_t ClockOfFrame(const FrameRunPlan& plan, int index) {
+    const std::uint64_t clock =
+        static_cast<std::uint64_t>(plan.startMs) +
+        static_cast<std::uint64_t>(index) * static_cast<std::uint64_t>(plan.stepMs);
+    return static_cast<std::uint32_t>(clock);
+}
+
+std::vector<double> RunFrames(const FrameRunPlan& plan, const FrameHandler& handler) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> costs;
+    costs.reserve(static_cast<std::size_t>(plan.frames));
+    ProgressReport progress(plan.frames, stderr);
+    karvo::ClearCalls();
+    for (int index = 0; index < plan.frames; ++index) {
+        const std::uint32_t clock = ClockOfFrame(plan, index);
+        karvo::SetClock(clock);
+        const Clock::time_point before = Clock::now();
+        karvo::RunFrame();
+        const Clock::time_point after = Clock::now();
+        costs.push_back(std::chrono::duration<double, std::micro>(after - before).count());
+        handler(index, clock, karvo::Calls());
+        karvo::ClearCalls();  // keeps the log's storage, so the next frame need not grow it
+        progress.Update(index + 1);
+    }
+    progress.Finish();
+    return costs;
+}
+
+}  // namespace sim

@@ -1,0 +1,146 @@
+// orvalis-sim: the game's process on the desktop, with the real plug-in in it.
+#include "call_attribution.h"
+#include "call_statistics.h"
+#include "default_world.h"
+#include "executable_folder.h"
+#include "frame_run.h"
+#include "output_paths.h"
+#include "panel_renderer.h"
+#include "picture_layout.h"
+#include "picture_strip.h"
+#include "plugin_start.h"
+#include "sim_options.h"
+#include "summary.h"
+#include "trace_writer.h"
+#include "world_setup.h"
+
+#include "zarn_loader.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "orvalis-sim: %s\n", message.c_str());
+    return status;
+}
+
+// The frame whose picture panel `panel` shows: panels spread evenly over the run.
+int PanelFrame(const sim::SimOptions& options, int panel) {
+    const long long frames = options.FrameCount();
+    return static_cast<int>((panel * frames + options.panels - 1) / options.panels);
+}
+
+std::optional<std::string> CheckOutputs(const sim::SimOptions& options) {
+    const std::string folder = zarn_loader::ConfigDirectory();
+    if (auto why = sim::PrepareWritableFolder(folder)) {
+        return "cannot write configuration files in " + folder + ": " + *why;
+    }
+    if (options.png) {
+        if (auto why = sim::CheckWritableFile(*options.png)) {
+            return "cannot write the picture " + *options.png + ": " + *why;
+        }
+    }
+    if (options.trace) {
+        if (auto why = sim::CheckWritableFile(*options.trace)) {
+            return "cannot write the trace " + *options.trace + ": " + *why;
+        }
+    }
+    return std::nullopt;
+}
+
+int Run(const sim::SimOptions& options) {
+    std::string pluginPath = options.plugin;
+    if (pluginPath.empty()) {
+        const auto beside = sim::DefaultPluginPath();
+        if (!beside) {
+            return Fail(kExitFailure, "cannot find the simulator's own folder: give --plugin");
+        }
+        pluginPath = beside->string();
+    }
+    if (!options.configDir.empty()) {
+        zarn_loader::SetConfigDirectory(options.configDir);
+    }
+    if (auto why = CheckOutputs(options)) {
+        return Fail(kExitFailure, *why);
+    }
+
+    const sim::World& world = sim::DefaultWorld();
+    const sim::PlacedWorld placed = sim::PlaceWorld(world);
+    if (!placed.error.empty()) {
+        return Fail(kExitFailure, placed.error);
+    }
+    const sim::PluginStart start = sim::StartPlugin(pluginPath);
+    if (start.load.status != zarn_loader::ModLoadStatus::kLoaded) {
+        return Fail(kExitFailure, start.load.error);
+    }
+
+    sim::TraceWriter trace;
+    if (options.trace) {
+        if (auto why = trace.Open(*options.trace)) {
+            return Fail(kExitFailure, "cannot write the trace " + *options.trace + ": " + *why);
+        }
+    }
+    const sim::PictureLayout layout{options.panels, options.panelSize};
+    std::optional<sim::PictureStrip> picture;
+    if (options.png) {
+        picture.emplace(layout);
+    }
+    const sim::CallAttribution attribution(placed.objects);
+    sim::CallStatistics statistics(world);
+    const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs, options.startMs};
+    int nextPanel = 0;
+    std::vector<double> costs = sim::RunFrames(
+        plan, [&](int index, std::uint32_t clock, const std::vector<karvo::HostCall>& calls) {
+            statistics.AddFrame(calls, attribution.Attribute(calls));
+            if (options.trace) {
+                trace.Write(calls);
+            }
+            while (picture && nextPanel < options.panels &&
+                   PanelFrame(options, nextPanel) == index) {
+                picture->PlacePanel(nextPanel, sim::RenderPanel(layout.View(world.camera), calls),
+                                    clock);
+                ++nextPanel;
+            }
+        });
+
+    if (options.trace) {
+        if (auto why = trace.Close()) {
+            return Fail(kExitFailure, "cannot write the trace " + *options.trace + ": " + *why);
+        }
+    }
+    if (picture) {
+        if (auto why = picture->WritePng(*options.png)) {
+            return Fail(kExitFailure, "cannot write the picture " + *options.png + ": " + *why);
+        }
+    }
+
+    sim::RunReport report{pluginPath,       &start,      &world, plan,          &statistics,
+                          std::move(costs), options.png, {},     options.trace, trace.Lines()};
+    report.pictureSize = std::to_string(layout.Width()) + " x " + std::to_string(layout.Height()) +
+                         " pixels, " + std::to_string(options.panels) + " panels";
+    sim::PrintSummary(std::cout, report);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const sim::ParsedCommandLine parsed = sim::ParseCommandLine(argc, argv);
+    switch (parsed.outcome) {
+        case sim::ParsedCommandLine::Outcome::kHelp:
+            std::cout << parsed.text;
+            return 0;
+        case sim::ParsedCommandLine::Outcome::kError:
+            return Fail(kExitUsage, parsed.text + " (see --help)");
+        case sim::ParsedCommandLine::Outcome::kRun:
+            break;
+    }
+    return Run(parsed.options);
+}

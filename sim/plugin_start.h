@@ -1,0 +1,32 @@
+// Starts the plug-in as the game's process would: the stand-in loader loads it, checks
+// who it is and which game it needs, and calls OnModLoad; meanwhile the plug-in reads its
+// configuration through the loader.
+#pragma once
+
+#include "zarn_loader.h"
+
+#include <string>
+
+namespace sim {
+
+// The Android package of the game the stand-in plays.
+inline constexpr const char* kSimulatedGame = "com.karvo.game";
+
+enum class ConfigState {
+    kNone,       // the plug-in loaded no configuration
+    kCreated,    // the file was written, every setting with its default
+    kCompleted,  // the file was there; missing settings were added
+    kRead,       // the file was there and complete
+};
+
+struct PluginStart {
+    zarn_loader::ModLoadResult load;
+    std::string configPath;
+    ConfigState configState = ConfigState::kNone;
+};
+
+PluginStart StartPlugin(const std::string& pluginPath);
+
+const char* ConfigStateText(ConfigState state);
+
+}  // namespace sim

@@ -1,0 +1,125 @@
+#include "sim_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+namespace sim {
+namespace {
+
+constexpr const char* kDescription =
+    "orvalis-sim plays the game's process on the desktop: it loads the stand-in game and "
+    "loader, lets the loader load the plug-in and start it, runs frames through the hooked "
+    "update and shows what the plug-in asked of the game: a summary on stdout, a picture "
+    "(--png) and every call (--trace). The plug-in's settings live in the loader's "
+    "configuration file, Orvalis.ini, in the configuration folder; the first run writes "
+    "every setting with its default. Edit it and run again to see the change.";
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+constexpr int kMaxStepMs = 60000;
+constexpr int kMaxFrames = 100000000;
+constexpr int kMaxPanels = 32;
+constexpr int kMinPanelSize = 64;
+constexpr int kMaxPanelSize = 1024;
+
+// An integer option with its range in the help text and checked on parsing.
+void AddRanged(CLI::App& app, const std::string& name, int& value, int least, int most,
+               const std::string& typeName, const std::string& description,
+               const std::string& defaultText) {
+    app.add_option(name, value,
+                   description + ", " + std::to_string(least) + " to " + std::to_string(most) +
+                       " (default: " + defaultText + ")")
+        ->type_name(typeName)
+        ->check(CLI::Range(least, most).description(""));
+}
+
+}  // namespace
+
+int SimOptions::FrameCount() const {
+    return frames > 0 ? frames : (kBlinkCycleMs + stepMs - 1) / stepMs;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    ParsedCommandLine parsed;
+    SimOptions& options = parsed.options;
+    CLI::App app(kDescription, "orvalis-sim");
+    app.get_formatter()->column_width(26);
+
+    app.add_option("--plugin", options.plugin,
+                   "the plug-in to load (default: the libOrvalis64.so built beside the "
+                   "simulator)")
+        ->type_name("PATH");
+    app.add_option("--config-dir", options.configDir,
+                   "folder of the loader's configuration files, created when missing (default: "
+                   "$ZARN_CONFIG_DIR, else zarn-config in the working directory)")
+        ->type_name("DIR");
+    std::string png = *options.png;
+    auto* pngOption = app.add_option("--png", png,
+                                     "write the preview picture here, one panel per moment, "
+                                     "each labelled with its clock time (default: " +
+                                         png + ")")
+                          ->type_name("FILE");
+    bool noPng = false;
+    app.add_flag("--no-png", noPng, std::string("write no picture"));
+    std::string trace;
+    auto* traceOption = app.add_option("--trace", trace,
+                                       "write every call the game received, one JSON object a "
+                                       "line: frame, clock, function and every argument by name")
+                            ->type_name("FILE");
+    AddRanged(app, "--step-ms", options.stepMs, 1, kMaxStepMs, "MS",
+              "clock step of one frame in milliseconds", "16");
+    app.add_option("--start-ms", options.startMs,
+                   "clock of the first frame in milliseconds, 0 to 4294967295 (default: 0)")
+        ->type_name("MS");
+    AddRanged(app, "--frames", options.frames, 1, kMaxFrames, "N", "frames to run",
+              "one blink cycle, 4096 ms of clock");
+    AddRanged(app, "--panels", options.panels, 1, kMaxPanels, "N",
+              "panels in the picture, spread evenly over the run", "8");
+    AddRanged(app, "--panel-size", options.panelSize, kMinPanelSize, kMaxPanelSize, "PIXELS",
+              "width and height of a panel", "256");
+    app.footer(
+        "Exit status: 0 when the run is complete, 1 when the plug-in cannot be loaded or "
+        "started or an output cannot be written, 2 for a malformed command line.");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        parsed.outcome = ParsedCommandLine::Outcome::kHelp;
+        parsed.text = app.help();
+        return parsed;
+    } catch (const CLI::ParseError& error) {
+        parsed.outcome = ParsedCommandLine::Outcome::kError;
+        parsed.text = OneLine(error.what());
+        return parsed;
+    }
+    if (noPng && pngOption->count() > 0) {
+        parsed.text = "--png and --no-png exclude each other";
+        return parsed;
+    }
+    if (noPng) {
+        options.png.reset();
+    } else {
+        options.png = png;
+    }
+    if (traceOption->count() > 0) {
+        options.trace = trace;
+    }
+    for (const auto& [name, path] :
+         {std::pair{"--png", options.png}, std::pair{"--trace", options.trace}}) {
+        if (path && path->empty()) {
+            parsed.text = std::string(name) + ": the file name is empty";
+            return parsed;
+        }
+    }
+    parsed.outcome = ParsedCommandLine::Outcome::kRun;
+    return parsed;
+}
+
+}  // namespace sim

@@ -1,0 +1,38 @@
+// The short report on stdout after a run.
+#pragma once
+
+#include "call_statistics.h"
+#include "default_world.h"
+#include "frame_run.h"
+#include "plugin_start.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct RunReport {
+    std::string pluginPath;
+    const PluginStart* start;
+    const World* world;
+    FrameRunPlan plan;
+    const CallStatistics* statistics;
+    std::vector<double> hookCosts;  // microseconds a frame
+    std::optional<std::string> picture;
+    std::string pictureSize;
+    std::optional<std::string> trace;
+    std::uint64_t traceLines = 0;
+};
+
+void PrintSummary(std::ostream& out, const RunReport& report);
+
+// Median and largest of the values; both 0 for none.
+struct CostFigures {
+    double median;
+    double most;
+};
+CostFigures FiguresOf(std::vector<double> values);
+
+}  // namespace sim

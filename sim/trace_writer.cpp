@@ -1,0 +1,74 @@
+#include "trace_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <variant>
+
+namespace sim {
+namespace {
+
+// Argument order kept; floats printed as the shortest text that reads back the same float.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
+
+// Addresses as hexadecimal texts: JSON numbers lose precision past 2^53 in most readers.
+std::string AddressText(const void* address) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(address));
+    return text;
+}
+
+struct ArgumentJson {
+    Json operator()(std::uint64_t value) const { return value; }
+    Json operator()(std::int64_t value) const { return value; }
+    Json operator()(float value) const { return value; }
+    Json operator()(bool value) const { return value; }
+    Json operator()(const void* value) const { return AddressText(value); }
+    Json operator()(const karvo::Vec3& value) const {
+        return Json{{"x", value.x}, {"y", value.y}, {"z", value.z}};
+    }
+};
+
+}  // namespace
+
+std::string TraceLine(const karvo::HostCall& call) {
+    Json arguments = Json::object();
+    for (const karvo::NamedArgument& argument : karvo::Arguments(call)) {
+        arguments[argument.name] = std::visit(ArgumentJson{}, argument.value);
+    }
+    Json line = Json::object();
+    line["frame"] = call.frame;
+    line["clock"] = call.clock;
+    line["function"] = karvo::FunctionName(call);
+    line["arguments"] = std::move(arguments);
+    return line.dump();
+}
+
+std::optional<std::string> TraceWriter::Open(const std::string& path) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        return std::string(std::strerror(errno));
+    }
+    return std::nullopt;
+}
+
+void TraceWriter::Write(const std::vector<karvo::HostCall>& calls) {
+    for (const karvo::HostCall& call : calls) {
+        out_ << TraceLine(call) << '\n';
+        ++lines_;
+    }
+}
+
+std::optional<std::string> TraceWriter::Close() {
+    out_.close();
+    if (!out_) {
+        return std::string("the file could not be written in full");
+    }
+    return std::nullopt;
+}
+
+}  // namespace sim

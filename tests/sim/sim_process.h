@@ -1,0 +1,32 @@
+// Runs orvalis-sim as a program of its own, in a folder, through the emulator command
+// when the build is a cross build; captures its exit status and its output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SimResult {
+    int exitStatus = -1;  // -1: it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments);
+
+// A fresh temporary folder, removed with everything in it when the object goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
