@@ -34,7 +34,7 @@ int Fail(int status, const std::string& message) {
 // The frame whose picture panel `panel` shows: panels spread evenly over the run.
 int PanelFrame(const sim::SimOptions& options, int panel) {
     const long long frames = options.FrameCount();
-    return static_cast<int>((panel * frames + options.panels - 1) / options.panels);
+    return static_cast<int>(panel * frames / options.panels);
 }
 
 std::optional<std::string> CheckOutputs(const sim::SimOptions& options) {

@@ -13,6 +13,8 @@ constexpr Colour kBackground{8.0f, 9.0f, 11.0f};
 constexpr Colour kLabel{220.0f, 220.0f, 220.0f};
 constexpr Colour kLegend{150.0f, 154.0f, 160.0f};
 constexpr int kLabelScale = 2;
+constexpr int kSmallLabelScale = 1;  // for panels too narrow for the large label
+constexpr int kLargeLabelPanelSize = 160;
 constexpr int kLegendScale = 1;
 constexpr int kTextInset = 4;
 constexpr int kChannels = 3;
@@ -32,7 +34,8 @@ void PictureStrip::PlacePanel(int panel, const Canvas& picture, std::uint32_t cl
     const int left = layout_.PanelLeft(panel);
     canvas_.Paste(picture, left, layout_.PanelTop());
     StampText(canvas_, left + kTextInset, PictureLayout::kGap + kTextInset,
-              "clock " + std::to_string(clockMs) + " ms", kLabel, kLabelScale);
+              "clock " + std::to_string(clockMs) + " ms", kLabel,
+              layout_.panelSize >= kLargeLabelPanelSize ? kLabelScale : kSmallLabelScale);
 }
 
 std::optional<std::string> PictureStrip::WritePng(const std::string& path) const {

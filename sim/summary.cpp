@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 namespace sim {
 namespace {
@@ -17,6 +18,13 @@ std::string Format(const char* format, auto... values) {
     char text[256];
     std::snprintf(text, sizeof text, format, values...);
     return text;
+}
+
+// Whatever the working directory was, the reader finds the file from this.
+std::string Absolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }
 
 std::string WithoutTrailingSpaces(std::string text) {
@@ -48,7 +56,7 @@ void PrintIdentity(std::ostream& out, const RunReport& report) {
     if (report.start->configPath.empty()) {
         out << "config:    none loaded\n";
     } else {
-        out << "config:    " << report.start->configPath << " ("
+        out << "config:    " << Absolute(report.start->configPath) << " ("
             << ConfigStateText(report.start->configState) << ")\n";
     }
 }
@@ -124,10 +132,10 @@ void PrintSummary(std::ostream& out, const RunReport& report) {
                "why\n";
     }
     if (report.picture) {
-        out << "picture:   " << *report.picture << " (" << report.pictureSize << ")\n";
+        out << "picture:   " << Absolute(*report.picture) << " (" << report.pictureSize << ")\n";
     }
     if (report.trace) {
-        out << "trace:     " << *report.trace << " (" << report.traceLines << " calls)\n";
+        out << "trace:     " << Absolute(*report.trace) << " (" << report.traceLines << " calls)\n";
     }
 }
 

@@ -66,21 +66,31 @@ TEST_F(SimTest, SecondRunReadsTheFileAndKeepsAnEdit) {
     EXPECT_FALSE(std::filesystem::exists(InFolder(kPictureFile)));
 }
 
-// Another folder through --config-dir, a picture under another name, a run that is not
-// one blink cycle: the picture keeps its panels and the run its frames.
+// Another folder through --config-dir, a picture under another name, fewer frames than
+// panels: every panel is drawn (the camera's mark at its centre) and the run keeps its
+// frames and clock.
 TEST_F(SimTest, OptionsMoveTheOutputsAndShapeTheRun) {
     const SimResult result =
         Run({"--config-dir", "elsewhere", "--png", "small.png", "--panels", "3", "--panel-size",
-             "96", "--frames", "10", "--step-ms", "33", "--start-ms", "1000"});
+             "96", "--frames", "2", "--step-ms", "33", "--start-ms", "1000"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_TRUE(std::filesystem::exists(InFolder("elsewhere/Orvalis.ini")));
     EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile)));
-    const std::optional<PngSize> size = ReadPngHeader(InFolder("small.png"));
-    ASSERT_TRUE(size.has_value());
-    EXPECT_EQ(size->width, static_cast<std::uint32_t>(sim::PictureLayout{3, 96}.Width()));
-    EXPECT_NE(result.out.find("frames:    10, clock 1000 to 1297 ms in steps of 33 ms"),
+    EXPECT_NE(result.out.find("frames:    2, clock 1000 to 1033 ms in steps of 33 ms"),
               std::string::npos)
         << result.out;
+
+    const sim::PictureLayout layout{3, 96};
+    const PngPicture picture(InFolder("small.png"));
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_EQ(picture.Width(), layout.Width());
+    EXPECT_EQ(picture.Height(), layout.Height());
+    const CVector camera = sim::DefaultWorld().camera;
+    for (int panel = 0; panel < 3; ++panel) {
+        const sim::PixelPoint mark = layout.InPicture(panel, camera, camera.x, camera.y);
+        const Rgb pixel = picture.At(static_cast<int>(mark.x), static_cast<int>(mark.y));
+        EXPECT_GT(pixel.red + pixel.green + pixel.blue, 600) << "panel " << panel;
+    }
 }
 
 }  // namespace
