@@ -1,4 +1,4 @@
-// Runs a test body in a fresh child process: each plug-in reads its settings once per
+// Runs a test body in a fresh child process: a plug-in reads its settings once per
 // load and is never unloaded, so every case needs a process of its own. The child forks
 // without exec, which also works under the AArch64 emulator.
 #pragma once
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 template <typename Body>
 void RunInChild(Body body) {
