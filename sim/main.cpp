@@ -55,6 +55,47 @@ std::optional<std::string> CheckOutputs(const sim::SimOptions& options) {
     return std::nullopt;
 }
 
+// What one run writes as it goes: the trace line by line, the picture panel by panel.
+struct RunOutputs {
+    sim::TraceWriter trace;
+    std::optional<sim::PictureStrip> picture;
+};
+
+std::vector<double> RunAndRecord(const sim::SimOptions& options, const sim::FrameRunPlan& plan,
+                                 const sim::World& world, const sim::PlacedWorld& placed,
+                                 sim::CallStatistics& statistics, RunOutputs& outputs) {
+    const sim::CallAttribution attribution(placed.objects);
+    const sim::SceneView view =
+        sim::PictureLayout{options.panels, options.panelSize}.View(world.camera);
+    int nextPanel = 0;
+    return sim::RunFrames(
+        plan, [&](int index, std::uint32_t clock, const std::vector<karvo::HostCall>& calls) {
+            statistics.AddFrame(calls, attribution.Attribute(calls));
+            if (options.trace) {
+                outputs.trace.Write(calls);
+            }
+            while (outputs.picture && nextPanel < options.panels &&
+                   PanelFrame(options, nextPanel) == index) {
+                outputs.picture->PlacePanel(nextPanel, sim::RenderPanel(view, calls), clock);
+                ++nextPanel;
+            }
+        });
+}
+
+std::optional<std::string> FinishOutputs(const sim::SimOptions& options, RunOutputs& outputs) {
+    if (options.trace) {
+        if (auto why = outputs.trace.Close()) {
+            return "cannot write the trace " + *options.trace + ": " + *why;
+        }
+    }
+    if (options.png) {
+        if (auto why = outputs.picture->WritePng(*options.png)) {
+            return "cannot write the picture " + *options.png + ": " + *why;
+        }
+    }
+    return std::nullopt;
+}
+
 int Run(const sim::SimOptions& options) {
     std::string pluginPath = options.plugin;
     if (pluginPath.empty()) {
@@ -81,48 +122,26 @@ int Run(const sim::SimOptions& options) {
         return Fail(kExitFailure, start.load.error);
     }
 
-    sim::TraceWriter trace;
+    RunOutputs outputs;
     if (options.trace) {
-        if (auto why = trace.Open(*options.trace)) {
+        if (auto why = outputs.trace.Open(*options.trace)) {
             return Fail(kExitFailure, "cannot write the trace " + *options.trace + ": " + *why);
         }
     }
     const sim::PictureLayout layout{options.panels, options.panelSize};
-    std::optional<sim::PictureStrip> picture;
     if (options.png) {
-        picture.emplace(layout);
+        outputs.picture.emplace(layout);
     }
-    const sim::CallAttribution attribution(placed.objects);
-    sim::CallStatistics statistics(world);
     const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs, options.startMs};
-    int nextPanel = 0;
-    std::vector<double> costs = sim::RunFrames(
-        plan, [&](int index, std::uint32_t clock, const std::vector<karvo::HostCall>& calls) {
-            statistics.AddFrame(calls, attribution.Attribute(calls));
-            if (options.trace) {
-                trace.Write(calls);
-            }
-            while (picture && nextPanel < options.panels &&
-                   PanelFrame(options, nextPanel) == index) {
-                picture->PlacePanel(nextPanel, sim::RenderPanel(layout.View(world.camera), calls),
-                                    clock);
-                ++nextPanel;
-            }
-        });
-
-    if (options.trace) {
-        if (auto why = trace.Close()) {
-            return Fail(kExitFailure, "cannot write the trace " + *options.trace + ": " + *why);
-        }
-    }
-    if (picture) {
-        if (auto why = picture->WritePng(*options.png)) {
-            return Fail(kExitFailure, "cannot write the picture " + *options.png + ": " + *why);
-        }
+    sim::CallStatistics statistics(world);
+    std::vector<double> costs = RunAndRecord(options, plan, world, placed, statistics, outputs);
+    if (auto why = FinishOutputs(options, outputs)) {
+        return Fail(kExitFailure, *why);
     }
 
-    sim::RunReport report{pluginPath,       &start,      &world, plan,          &statistics,
-                          std::move(costs), options.png, {},     options.trace, trace.Lines()};
+    sim::RunReport report{
+        pluginPath,       &start,      &world, plan,          &statistics,
+        std::move(costs), options.png, {},     options.trace, outputs.trace.Lines()};
     report.pictureSize = std::to_string(layout.Width()) + " x " + std::to_string(layout.Height()) +
                          " pixels, " + std::to_string(options.panels) + " panels";
     sim::PrintSummary(std::cout, report);
