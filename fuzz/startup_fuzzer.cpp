@@ -34,6 +34,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -150,9 +151,23 @@ std::filesystem::path TemporaryRoot() {
                : std::filesystem::temp_directory_path();
 }
 
+// fork copies only the calling thread, so a lock that libFuzzer's memory-watch thread held
+// at that moment would stay locked in the child for good. Without a memory limit libFuzzer
+// starts no such thread; the flag goes last, so that it wins over one given before it.
+void KeepSingleThreaded(int* argc, char*** argv) {
+    static char noMemoryLimit[] = "-rss_limit_mb=0";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(noMemoryLimit);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size() - 1);
+    *argv = arguments.data();
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    KeepSingleThreaded(argc, argv);
     std::string pattern = (TemporaryRoot() / "orvalis-fuzz-startup-XXXXXX").string();
     Require(mkdtemp(pattern.data()) != nullptr, "a temporary configuration folder");
     g_configFolder = pattern;
