@@ -8,67 +8,25 @@ struct CallRecorder {
     static inline CallRecording* recording = nullptr;
     static inline const std::function<bool(const void*)>* inWorld = nullptr;
 
-    static void Corona(unsigned long long id, CEntity* entity, unsigned char red,
-                       unsigned char green, unsigned char blue, unsigned char intensity,
-                       const CVector& position, float size, float farClip, unsigned char coronaType,
-                       unsigned char flareType, unsigned char reflectionType,
-                       unsigned char checkObstacles, unsigned char drawStreak, float nearClip,
-                       bool fadeState, float pushTowardsCamera, bool onlyFromBelow, float fadeSpeed,
-                       bool longDistance, bool whiteCore) {
+    static void Corona(const CoronaCall& call) {
         recording->kinds_.push_back(HostCallKind::kRegisterCorona);
-        if (!(*inWorld)(&position)) {
-            recording->copiedCoronas_.push_back(recording->coronas_.size());
-            recording->positionCopies_.push_back(position);
+        recording->coronas_.push_back(call);
+        if (!(*inWorld)(call.positionAddress)) {
+            recording->coronas_.back().positionAddress = nullptr;  // pointed at its copy later
         }
-        recording->coronas_.push_back({id,
-                                       entity,
-                                       red,
-                                       green,
-                                       blue,
-                                       intensity,
-                                       &position,
-                                       size,
-                                       farClip,
-                                       coronaType,
-                                       flareType,
-                                       reflectionType,
-                                       checkObstacles,
-                                       drawStreak,
-                                       nearClip,
-                                       fadeState,
-                                       pushTowardsCamera,
-                                       onlyFromBelow,
-                                       fadeSpeed,
-                                       longDistance,
-                                       whiteCore});
-        counting_host::RegisterCorona(
-            id, entity, red, green, blue, intensity, position, size, farClip, coronaType, flareType,
-            reflectionType, checkObstacles, drawStreak, nearClip, fadeState, pushTowardsCamera,
-            onlyFromBelow, fadeSpeed, longDistance, whiteCore);
+        CallWith(&counting_host::RegisterCorona, call);
     }
 
-    static void Shadow(unsigned long long id, unsigned char type, RwTexture* texture,
-                       CVector* position, float frontX, float frontY, float sideX, float sideY,
-                       short intensity, unsigned char red, unsigned char green, unsigned char blue,
-                       float zDistance, float scale, float drawDistance, bool temporary,
-                       float upDistance) {
+    static void Shadow(const ShadowCall& call) {
         recording->kinds_.push_back(HostCallKind::kStoreStaticShadow);
-        recording->shadows_.push_back({id, type, texture, position, frontX, frontY, sideX, sideY,
-                                       intensity, red, green, blue, zDistance, scale, drawDistance,
-                                       temporary, upDistance});
-        counting_host::StoreStaticShadow(id, type, texture, position, frontX, frontY, sideX, sideY,
-                                         intensity, red, green, blue, zDistance, scale,
-                                         drawDistance, temporary, upDistance);
+        recording->shadows_.push_back(call);
+        CallWith(&counting_host::StoreStaticShadow, call);
     }
 
-    static void Light(unsigned char type, CVector position, CVector direction, float radius,
-                      float red, float green, float blue, unsigned char fogType,
-                      bool generateShadows, CEntity* attachedTo) {
+    static void Light(const LightCall& call) {
         recording->kinds_.push_back(HostCallKind::kAddLight);
-        recording->lights_.push_back({type, position, direction, radius, red, green, blue, fogType,
-                                      generateShadows, attachedTo});
-        counting_host::AddLight(type, position, direction, radius, red, green, blue, fogType,
-                                generateShadows, attachedTo);
+        recording->lights_.push_back(call);
+        CallWith(&counting_host::AddLight, call);
     }
 
     static CPed* PlayerPed(int playerId) {
@@ -94,9 +52,9 @@ void CallRecording::Record(const std::function<void()>& frame,
     *this = CallRecording{};
     CallRecorder::recording = this;
     CallRecorder::inWorld = &inWorld;
-    RegisterCorona = &CallRecorder::Corona;
-    StoreStaticShadow = &CallRecorder::Shadow;
-    AddLight = &CallRecorder::Light;
+    RegisterCorona = &CaptureCorona<&CallRecorder::Corona>;
+    StoreStaticShadow = &CaptureShadow<&CallRecorder::Shadow>;
+    AddLight = &CaptureLight<&CallRecorder::Light>;
     FindPlayerPed = &CallRecorder::PlayerPed;
     TransformPoint = &CallRecorder::Transform;
     ProcessGame = &CallRecorder::Process;
@@ -105,15 +63,17 @@ void CallRecording::Record(const std::function<void()>& frame,
     CallRecorder::recording = nullptr;
     CallRecorder::inWorld = nullptr;
     // The pass's own vectors are gone by now; the copies take their place.
-    for (std::size_t i = 0; i < copiedCoronas_.size(); ++i) {
-        coronas_[copiedCoronas_[i]].position = &positionCopies_[i];
+    for (CoronaCall& corona : coronas_) {
+        if (corona.positionAddress == nullptr) {
+            corona.positionAddress = &corona.position;
+        }
     }
 }
 
 void CallRecording::Replay() const {
-    const CoronaArguments* corona = coronas_.data();
-    const ShadowArguments* shadow = shadows_.data();
-    const LightArguments* light = lights_.data();
+    const CoronaCall* corona = coronas_.data();
+    const ShadowCall* shadow = shadows_.data();
+    const LightCall* light = lights_.data();
     const TransformArguments* transform = transforms_.data();
     const int* playerId = playerIds_.data();
     for (const HostCallKind kind : kinds_) {
@@ -121,28 +81,15 @@ void CallRecording::Replay() const {
             case HostCallKind::kProcessGame:
                 ProcessGame();
                 break;
-            case HostCallKind::kRegisterCorona: {
-                const CoronaArguments& a = *corona++;
-                RegisterCorona(a.id, a.entity, a.red, a.green, a.blue, a.intensity, *a.position,
-                               a.size, a.farClip, a.coronaType, a.flareType, a.reflectionType,
-                               a.checkObstacles, a.drawStreak, a.nearClip, a.fadeState,
-                               a.pushTowardsCamera, a.onlyFromBelow, a.fadeSpeed, a.longDistance,
-                               a.whiteCore);
+            case HostCallKind::kRegisterCorona:
+                CallWith(RegisterCorona, *corona++);
                 break;
-            }
-            case HostCallKind::kStoreStaticShadow: {
-                const ShadowArguments& a = *shadow++;
-                StoreStaticShadow(a.id, a.type, a.texture, a.position, a.frontX, a.frontY, a.sideX,
-                                  a.sideY, a.intensity, a.red, a.green, a.blue, a.zDistance,
-                                  a.scale, a.drawDistance, a.temporary, a.upDistance);
+            case HostCallKind::kStoreStaticShadow:
+                CallWith(StoreStaticShadow, *shadow++);
                 break;
-            }
-            case HostCallKind::kAddLight: {
-                const LightArguments& a = *light++;
-                AddLight(a.type, a.position, a.direction, a.radius, a.red, a.green, a.blue,
-                         a.fogType, a.generateShadows, a.attachedTo);
+            case HostCallKind::kAddLight:
+                CallWith(AddLight, *light++);
                 break;
-            }
             case HostCallKind::kFindPlayerPed:
                 FindPlayerPed(*playerId++);
                 break;

@@ -72,53 +72,19 @@ private:
     std::ostringstream text_;
 };
 
-void RecordCorona(unsigned long long id, CEntity* entity, unsigned char red, unsigned char green,
-                  unsigned char blue, unsigned char intensity, const CVector& position, float size,
-                  float farClip, unsigned char coronaType, unsigned char flareType,
-                  unsigned char reflectionType, unsigned char checkObstacles,
-                  unsigned char drawStreak, float nearClip, bool fadeState, float pushTowardsCamera,
-                  bool onlyFromBelow, float fadeSpeed, bool longDistance, bool whiteCore) {
+void RecordCorona(const CoronaCall& call) {
     g_host.events.emplace_back("RegisterCorona");
-    g_host.coronas.push_back({id,
-                              entity,
-                              red,
-                              green,
-                              blue,
-                              intensity,
-                              &position,
-                              position,
-                              size,
-                              farClip,
-                              coronaType,
-                              flareType,
-                              reflectionType,
-                              checkObstacles,
-                              drawStreak,
-                              nearClip,
-                              fadeState,
-                              pushTowardsCamera,
-                              onlyFromBelow,
-                              fadeSpeed,
-                              longDistance,
-                              whiteCore});
+    g_host.coronas.push_back(call);
 }
 
-void RecordShadow(unsigned long long id, unsigned char type, RwTexture* texture, CVector* position,
-                  float frontX, float frontY, float sideX, float sideY, short intensity,
-                  unsigned char red, unsigned char green, unsigned char blue, float zDistance,
-                  float scale, float drawDistance, bool temporary, float upDistance) {
+void RecordShadow(const ShadowCall& call) {
     g_host.events.emplace_back("StoreStaticShadow");
-    g_host.shadows.push_back({id, type, texture, position, frontX, frontY, sideX, sideY, intensity,
-                              red, green, blue, zDistance, scale, drawDistance, temporary,
-                              upDistance});
+    g_host.shadows.push_back(call);
 }
 
-void RecordLight(unsigned char type, CVector position, CVector direction, float radius, float red,
-                 float green, float blue, unsigned char fogType, bool generateShadows,
-                 CEntity* attachedTo) {
+void RecordLight(const LightCall& call) {
     g_host.events.emplace_back("AddLight");
-    g_host.lights.push_back({type, position, direction, radius, red, green, blue, fogType,
-                             generateShadows, attachedTo});
+    g_host.lights.push_back(call);
 }
 
 CPed* RecordFindPlayerPed(int playerId) {
@@ -152,9 +118,9 @@ extern "C" int rand() {
 }
 
 void HostRecorder::Install() {
-    RegisterCorona = &RecordCorona;
-    StoreStaticShadow = &RecordShadow;
-    AddLight = &RecordLight;
+    RegisterCorona = &CaptureCorona<&RecordCorona>;
+    StoreStaticShadow = &CaptureShadow<&RecordShadow>;
+    AddLight = &CaptureLight<&RecordLight>;
     FindPlayerPed = &RecordFindPlayerPed;
     TransformPoint = &RecordTransformPoint;
     ProcessGame = &RecordProcessGame;

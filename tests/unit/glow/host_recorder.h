@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/host_types.h"
+#include "host_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -10,64 +11,6 @@
 #include <deque>
 #include <string>
 #include <vector>
-
-struct CoronaCall {
-    unsigned long long id;
-    CEntity* entity;
-    unsigned char red;
-    unsigned char green;
-    unsigned char blue;
-    unsigned char intensity;
-    const CVector* positionAddress;
-    CVector position;  // the value behind positionAddress at the moment of the call
-    float size;
-    float farClip;
-    unsigned char coronaType;
-    unsigned char flareType;
-    unsigned char reflectionType;
-    unsigned char checkObstacles;
-    unsigned char drawStreak;
-    float nearClip;
-    bool fadeState;
-    float pushTowardsCamera;
-    bool onlyFromBelow;
-    float fadeSpeed;
-    bool longDistance;
-    bool whiteCore;
-};
-
-struct ShadowCall {
-    unsigned long long id;
-    unsigned char type;
-    RwTexture* texture;
-    CVector* position;
-    float frontX;
-    float frontY;
-    float sideX;
-    float sideY;
-    short intensity;
-    unsigned char red;
-    unsigned char green;
-    unsigned char blue;
-    float zDistance;
-    float scale;
-    float drawDistance;
-    bool temporary;
-    float upDistance;
-};
-
-struct LightCall {
-    unsigned char type;
-    CVector position;
-    CVector direction;
-    float radius;
-    float red;
-    float green;
-    float blue;
-    unsigned char fogType;
-    bool generateShadows;
-    CEntity* attachedTo;
-};
 
 struct TransformCall {
     const RwV3d* out;
