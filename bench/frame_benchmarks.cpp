@@ -18,8 +18,8 @@ namespace {
 
 constexpr unsigned kRandomSeed = 1;
 
-void FullFrame(benchmark::State& state) {
-    SharedWorld().FillRealisticMix();
+// Frames over the world as it is filled, counting the host calls per frame.
+void Frames(benchmark::State& state) {
     ResetTally();
     for (auto _ : state) {
         HookOf_ProcessGame();
@@ -28,17 +28,16 @@ void FullFrame(benchmark::State& state) {
     state.counters["host_calls"] =
         static_cast<double>(Tally().calls) / static_cast<double>(state.iterations());
 }
+
+void FullFrame(benchmark::State& state) {
+    SharedWorld().FillRealisticMix();
+    Frames(state);
+}
 BENCHMARK(FullFrame);
 
 void InactiveFrame(benchmark::State& state) {
     SharedWorld().FillInactive();
-    ResetTally();
-    for (auto _ : state) {
-        HookOf_ProcessGame();
-    }
-    benchmark::DoNotOptimize(Tally().checksum);
-    state.counters["host_calls"] =
-        static_cast<double>(Tally().calls) / static_cast<double>(state.iterations());
+    Frames(state);
 }
 BENCHMARK(InactiveFrame);
 
