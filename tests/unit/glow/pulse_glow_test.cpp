@@ -12,45 +12,51 @@ constexpr std::uint16_t kMoney = 1212;
 
 using PulseGlowTest = GlowTest;
 
-TEST_F(PulseGlowTest, CollectibleCoronaAndShadowCarryEveryValueOfTheirColumns) {
-    nPickupCoronaIntensity = 77;
-    fCoronaScale = 1.25f;
-    nCollectCoronaType = 0x1234;  // only its low byte reaches the host
-    nMoneyCoronaType = 5;
-    const std::uintptr_t object = AddPickup(0, kCollectible, {0.0f, 0.0f, 0.0f});
+struct ColumnsCase {
+    const char* name;
+    std::uint16_t model;
+    std::uint8_t intensity;
+    float scale;
+    int collectType;
+    int moneyType;
+    unsigned char red;
+    unsigned char green;
+    unsigned char blue;
+    float size;
+    unsigned char coronaType;
+};
+
+class ColumnsTest : public GlowTest, public ::testing::WithParamInterface<ColumnsCase> {};
+
+TEST_P(ColumnsTest, CoronaAndShadowCarryEveryValueOfTheirColumns) {
+    const ColumnsCase& c = GetParam();
+    nPickupCoronaIntensity = c.intensity;
+    fCoronaScale = c.scale;
+    nCollectCoronaType = c.collectType;
+    nMoneyCoronaType = c.moneyType;
+    const std::uintptr_t object = AddPickup(0, c.model, {0.0f, 0.0f, 0.0f});
     world_->SetClock(512);
     GlowSlot(0);
 
     ASSERT_EQ(Events(), (std::vector<std::string>{"RegisterCorona", "StoreStaticShadow"}));
     CVector* at = SimplePosition(object);
-    EXPECT_TRUE(SameCall(
-        g_host.coronas[0],
-        {object, nullptr, 254, 254, 254,  77,    at,   {0, 0, 0}, 1.25f * 0.6f, 40.0f, 0x34,
-         0,      0,       0,   0,   0.0f, false, 1.5f, false,     15.0f,        false, false}));
     EXPECT_TRUE(
-        SameCall(g_host.shadows[0], {object, 2, world_->ShadowTexture(), at, 2.0f, 0.0f, 0.0f,
-                                     -2.0f, 16, 254, 254, 254, 4.0f, 1.0f, 40.0f, false, 0.0f}));
+        SameCall(g_host.coronas[0],
+                 {object, nullptr, c.red,        c.green, c.blue, c.intensity, at, {0, 0, 0},
+                  c.size, 40.0f,   c.coronaType, 0,       0,      0,           0,  0.0f,
+                  false,  1.5f,    false,        15.0f,   false,  false}));
+    EXPECT_TRUE(SameCall(g_host.shadows[0],
+                         {object, 2, world_->ShadowTexture(), at, 2.0f, 0.0f, 0.0f, -2.0f, 16,
+                          c.red, c.green, c.blue, 4.0f, 1.0f, 40.0f, false, 0.0f}));
 }
 
-TEST_F(PulseGlowTest, MoneyCoronaAndShadowCarryEveryValueOfTheirColumns) {
-    nPickupCoronaIntensity = 201;
-    fCoronaScale = 0.2f;
-    nMoneyCoronaType = -3;  // low byte 253
-    nCollectCoronaType = 5;
-    const std::uintptr_t object = AddPickup(0, kMoney, {0.0f, 0.0f, 0.0f});
-    world_->SetClock(512);
-    GlowSlot(0);
-
-    ASSERT_EQ(Events(), (std::vector<std::string>{"RegisterCorona", "StoreStaticShadow"}));
-    CVector* at = SimplePosition(object);
-    EXPECT_TRUE(SameCall(
-        g_host.coronas[0],
-        {object, nullptr, 0, 31, 0,    201,   at,   {0, 0, 0}, 0.2f * 0.25f, 40.0f, 253,
-         0,      0,       0, 0,  0.0f, false, 1.5f, false,     15.0f,        false, false}));
-    EXPECT_TRUE(
-        SameCall(g_host.shadows[0], {object, 2, world_->ShadowTexture(), at, 2.0f, 0.0f, 0.0f,
-                                     -2.0f, 16, 0, 31, 0, 4.0f, 1.0f, 40.0f, false, 0.0f}));
-}
+// Only the low byte of a corona type reaches the host; the other kind's type must not.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColumnsTest,
+    ::testing::Values(ColumnsCase{"Collectible", kCollectible, 77, 1.25f, 0x1234, 5, 254, 254, 254,
+                                  1.25f * 0.6f, 0x34},
+                      ColumnsCase{"Money", kMoney, 201, 0.2f, 5, -3, 0, 31, 0, 0.2f * 0.25f, 253}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PulseGlowTest, ShadowTextureIsReadAtEachCall) {
     AddPickup(0, kCollectible);
