@@ -226,22 +226,21 @@ TEST_F(ColouredGlowTest, FlickerIsDrawnAnewEveryFrame) {
     EXPECT_EQ(outer, "L.L.");
 }
 
-TEST_F(ColouredGlowTest, OuterFlickerDrawComesBeforeAnyHostCallThenTheLightDraw) {
-    AddPickup(0, kShotgun);
-    world_->SetClock(ClockAtStep(3));
-    g_host.scriptedDraws = {1, 14};  // outer lit; the light gets 14
-    GlowSlot(0);
-    EXPECT_EQ(Events(),
-              (std::vector<std::string>{"rand", "RegisterCorona", "StoreStaticShadow", "rand",
-                                        "FindPlayerPed", "AddLight", "RegisterCorona"}));
-    ASSERT_EQ(g_host.lights.size(), 1u);
-    EXPECT_EQ(g_host.lights[0].radius, 4.4f);
-}
+struct FlickerOrderCase {
+    const char* name;
+    std::uint32_t step;
+    int flickerDraw;
+};
 
-TEST_F(ColouredGlowTest, InnerFlickerDrawComesBeforeTheOuterCoronaAndTheLightDraw) {
+class FlickerOrderTest : public ColouredGlowTest,
+                         public ::testing::WithParamInterface<FlickerOrderCase> {};
+
+// The flicker draw of either corona comes before any host call, the light's draw after the
+// outer corona; the inner corona stays dark in both rows and the light gets 14.
+TEST_P(FlickerOrderTest, FlickerDrawComesBeforeTheOuterCoronaAndTheLightDraw) {
     AddPickup(0, kShotgun);
-    world_->SetClock(ClockAtStep(4));
-    g_host.scriptedDraws = {0, 14};  // inner dark; the light gets 14
+    world_->SetClock(ClockAtStep(GetParam().step));
+    g_host.scriptedDraws = {GetParam().flickerDraw, 14};
     GlowSlot(0);
     EXPECT_EQ(Events(),
               (std::vector<std::string>{"rand", "RegisterCorona", "StoreStaticShadow", "rand",
@@ -251,6 +250,11 @@ TEST_F(ColouredGlowTest, InnerFlickerDrawComesBeforeTheOuterCoronaAndTheLightDra
     ASSERT_EQ(g_host.lights.size(), 1u);
     EXPECT_EQ(g_host.lights[0].radius, 4.4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, FlickerOrderTest,
+                         ::testing::Values(FlickerOrderCase{"OuterLitAtStep3", 3, 1},
+                                           FlickerOrderCase{"InnerDarkAtStep4", 4, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RadiusCase {
     const char* name;
