@@ -17,11 +17,19 @@ struct FixedLocations {
 };
 static_assert(offsetof(FixedLocations, modelInfoPtrs) == kModelInfoPtrsOffset - kPickupsOffset);
 
+// Clang's AddressSanitizer would align the record to 32 bytes and pad it, which moves it
+// off the section's start; g++'s leaves a variable in a section of its own alone.
+#if defined(__clang__)
+#define KARVO_NOT_INSTRUMENTED __attribute__((no_sanitize("address")))
+#else
+#define KARVO_NOT_INSTRUMENTED
+#endif
+
 // Not internal: nothing here reads it, and the compiler must keep the stores all the same.
 // Aligned as its type only, so that it starts where the section starts.
 extern FixedLocations fixedLocations;
 __attribute__((section(".karvo_fixed_locations"), used, aligned(alignof(FixedLocations))))
-FixedLocations fixedLocations = {};
+KARVO_NOT_INSTRUMENTED FixedLocations fixedLocations = {};
 
 void SetPickupsLocation(std::uint64_t value) {
     fixedLocations.pickups = value;

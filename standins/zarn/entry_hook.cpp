@@ -1,5 +1,6 @@
 #include "entry_hook.h"
 
+#include "no_op_pad.h"
 #include "zarn_hookable.h"
 
 #include <sys/mman.h>
@@ -14,8 +15,6 @@ namespace {
 using Pad = std::array<unsigned char, kHookPadBytes>;
 
 #if defined(__x86_64__)
-constexpr unsigned char kNop[] = {0x90};
-
 // movabs r11, replacement; jmp r11. The three bytes behind it stay no-ops.
 Pad JumpTo(std::uintptr_t replacement) {
     Pad code;
@@ -29,8 +28,6 @@ Pad JumpTo(std::uintptr_t replacement) {
     return code;
 }
 #elif defined(__aarch64__)
-constexpr unsigned char kNop[] = {0x1F, 0x20, 0x03, 0xD5};
-
 // ldr x16, #8; br x16; .quad replacement
 Pad JumpTo(std::uintptr_t replacement) {
     constexpr std::uint32_t kLoadX16FromPlus8 = 0x58000050;
@@ -44,12 +41,7 @@ Pad JumpTo(std::uintptr_t replacement) {
 #endif
 
 bool StartsWithPad(const unsigned char* entry) {
-    for (std::size_t offset = 0; offset < kHookPadBytes; offset += sizeof kNop) {
-        if (std::memcmp(entry + offset, kNop, sizeof kNop) != 0) {
-            return false;
-        }
-    }
-    return true;
+    return IsNoOpPad(kNativeInstructionSet, std::span<const unsigned char>(entry, kHookPadBytes));
 }
 
 bool Protect(std::uintptr_t first, std::uintptr_t last, int protection) {
