@@ -9,16 +9,13 @@
 // loads the library afresh into a pristine copy of the game. Coverage of the library
 // reaches libFuzzer in the parent through child_coverage.h.
 #include "child_coverage.h"
-#include "entry_pad.h"
 #include "fuzz_check.h"
 #include "karvo_world.h"
 #include "startup_world.h"
 #include "zarn_loader.h"
 
-#include "host/host_symbols.h"
 #include "loader/mod_identity.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,15 +122,6 @@ void RunFrames() {
     _exit(0);
 }
 
-// Done once in the parent: every child inherits the pad.
-void PrepareGameEntry() {
-    void* game = dlopen(host_symbols::kLibrary, RTLD_NOW | RTLD_NOLOAD);
-    Require(game != nullptr, "the stand-in game is loaded");
-    void* entry = dlsym(game, host_symbols::kGameProcess);
-    Require(entry != nullptr, "the stand-in game has its update");
-    fuzz::UseOneByteNoOpPad(entry);
-}
-
 int WaitFor(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) == -1) {
@@ -174,7 +162,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::atexit(RemoveConfigFolder);
     zarn_loader::SetConfigDirectory(g_configFolder);
     fuzz::BuildStartupWorld();
-    PrepareGameEntry();
     fuzz::PrepareChildCoverage(ORVALIS_LIBRARY_PATH);
     return 0;
 }
