@@ -1,6 +1,5 @@
 #include "bench_world.h"
 
-#include "host/host_globals.h"
 #include "host/host_records.h"
 
 #include <cmath>
@@ -10,11 +9,6 @@
 #include <utility>
 
 namespace {
-
-template <typename T>
-void Store(void* base, std::size_t offset, const T& value) {
-    std::memcpy(static_cast<unsigned char*>(base) + offset, &value, sizeof value);
-}
 
 struct MixShare {
     PickupKind kind;
@@ -80,17 +74,13 @@ CVector AroundCamera(float distance, int variant) {
 }  // namespace
 
 void BenchWorld::Install() {
-    TheCamera = reinterpret_cast<CCamera*>(camera_.data());
-    m_snTimeInMilliseconds = &clock_;
-    gpShadowExplosionTex = &shadowTexture_;
-    ms_running = &cutscene_;
-    aPickups = pickups_.data();
-    ms_modelInfoPtrs = modelTable_.data();
-    Store(camera_.data(), host_layout::kCameraPosition, kCameraPosition);
+    HostWorld::Install();
+    SetClock(kClock);
+    SetCamera(kCameraPosition);
 }
 
 void BenchWorld::Clear() {
-    std::memset(pickups_.data(), 0, sizeof pickups_);
+    ClearPickups();
     std::memset(objects_.data(), 0, sizeof objects_);
     std::memset(matrices_.data(), 0, sizeof matrices_);
 }
@@ -122,8 +112,8 @@ void BenchWorld::FillInactive() {
         }
         Place(slot, PickupKind::kColouredMatrix, slot);
         // Collected (bit 0 set) or hidden (bit 3 clear).
-        Store(Pickup(slot), host_layout::kPickupFlags,
-              static_cast<std::uint8_t>(slot % 3 == 1 ? 0x09 : 0x00));
+        const std::uintptr_t object = host::PickupObject(Pickup(slot));
+        SetPickup(slot, object, 1, static_cast<std::uint8_t>(slot % 3 == 1 ? 0x09 : 0x00));
     }
 }
 
@@ -169,21 +159,15 @@ void BenchWorld::Place(int slot, PickupKind kind, int variant) {
             break;
     }
     const std::size_t index = static_cast<std::size_t>(slot);
-    void* object = objects_[index].bytes;
+    const std::uintptr_t object = reinterpret_cast<std::uintptr_t>(objects_[index].bytes);
     const float heading = sequence.Between(-3.14159f, 3.14159f);
-    Store(object, host_layout::kObjectTransform, position);
-    Store(object, host_layout::kObjectTransform + sizeof(RwV3d), heading);
-    Store(object, host_layout::kObjectModelId, model);
-    Store(object, host_layout::kObjectLiveWord, std::int32_t{0});
+    WriteObject(object, model, position);
+    WriteHeading(object, heading);
     if (hasMatrix) {
-        void* matrix = matrices_[index].bytes;
         const float c = std::cos(heading);
         const float s = std::sin(heading);
-        Store(matrix, host_layout::kMatrixRow0, CVector{c, s, 0.0f});
-        Store(matrix, host_layout::kMatrixRow1, CVector{-s, c, 0.0f});
-        Store(matrix, host_layout::kMatrixRow2, CVector{0.0f, 0.0f, 1.0f});
-        Store(matrix, host_layout::kMatrixTranslation, position);
-        Store(object, host_layout::kObjectMatrix, reinterpret_cast<std::uintptr_t>(matrix));
+        WriteMatrix(object, reinterpret_cast<std::uintptr_t>(matrices_[index].bytes),
+                    {{c, s, 0.0f}, {-s, c, 0.0f}, {0.0f, 0.0f, 1.0f}, position});
     }
     // Long guns lie along x, some boxes stand upright or lie along y.
     const float length = 0.3f + static_cast<float>(model % 7) * 0.2f;
@@ -193,23 +177,5 @@ void BenchWorld::Place(int slot, PickupKind kind, int variant) {
     SetModelBox(model, {-extent.x * 0.5f, -extent.y * 0.5f, -extent.z * 0.25f},
                 {extent.x * 0.5f, extent.y * 0.5f, extent.z * 0.75f});
 
-    CPickup* pickup = Pickup(slot);
-    Store(pickup, host_layout::kPickupObject, reinterpret_cast<std::uintptr_t>(object));
-    Store(pickup, host_layout::kPickupGlowByte, std::uint8_t{1});
-    Store(pickup, host_layout::kPickupFlags, kActiveFlags);
-}
-
-void BenchWorld::SetModelBox(std::uint16_t model, const CVector& boxMin, const CVector& boxMax) {
-    Box& box = boxes_[model];
-    std::memcpy(&box.values[0], &boxMin, sizeof boxMin);
-    std::memcpy(&box.values[3], &boxMax, sizeof boxMax);
-    ModelInfoRecord& info = modelInfos_[model];
-    Store(info.bytes, host_layout::kModelInfoBoundingBox, reinterpret_cast<std::uintptr_t>(&box));
-    modelTable_[model] = reinterpret_cast<CBaseModelInfo*>(info.bytes);
-}
-
-bool BenchWorld::Contains(const void* address) const {
-    const auto* begin = reinterpret_cast<const unsigned char*>(this);
-    const auto* at = static_cast<const unsigned char*>(address);
-    return at >= begin && at < begin + sizeof(*this);
+    SetPickup(slot, object, 1, kActiveFlags);
 }

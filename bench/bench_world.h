@@ -1,9 +1,10 @@
-// A host world in memory for the benchmarks: the pickup table, objects, matrices, model
-// data, camera, clock and player, with the host-address globals pointing into it.
+// A host world in memory for the benchmarks: the shared host records, and an object and a
+// matrix for every slot.
 #pragma once
 
 #include "host/host_symbols.h"
 #include "host/host_types.h"
+#include "host_world.h"
 
 #include <array>
 #include <cstddef>
@@ -21,10 +22,8 @@ enum class PickupKind {
     kFarMoney,
 };
 
-class BenchWorld {
+class BenchWorld : public HostWorld {
 public:
-    static constexpr std::size_t kObjectSize = 0x200;  // objects lie this far apart
-    static constexpr int kModelCount = 3000;
     static constexpr std::uint32_t kClock = 1234567;
 
     // Points every host-address global at this world; the slots start empty.
@@ -38,39 +37,20 @@ public:
     // Only slot 0, with one pickup of this kind.
     void FillSingle(PickupKind kind);
 
-    CPickup* Pickup(int slot) { return &pickups_[static_cast<std::size_t>(slot)]; }
-    CPed* Player() { return reinterpret_cast<CPed*>(ped_.data()); }
     // True when the address lies inside one of the world's host records.
-    bool Contains(const void* address) const;
+    bool Contains(const void* address) const { return Holds(*this, address); }
 
 private:
     struct alignas(16) ObjectRecord {
-        unsigned char bytes[kObjectSize];
+        unsigned char bytes[kObjectSize];  // objects lie this far apart
     };
     struct alignas(16) MatrixRecord {
         unsigned char bytes[0x40];
     };
-    struct alignas(8) ModelInfoRecord {
-        unsigned char bytes[0x40];
-    };
-    struct Box {
-        float values[6];
-    };
 
     void Clear();
     void Place(int slot, PickupKind kind, int variant);
-    void SetModelBox(std::uint16_t model, const CVector& boxMin, const CVector& boxMax);
 
     alignas(4096) std::array<ObjectRecord, host_symbols::kPickupCount> objects_{};
     std::array<MatrixRecord, host_symbols::kPickupCount> matrices_{};
-    std::array<CPickup, host_symbols::kPickupCount> pickups_{};
-    alignas(16) std::array<unsigned char, 0x900> camera_{};
-    alignas(16) std::array<unsigned char, 0x50> ped_{};
-    std::array<CBaseModelInfo*, kModelCount> modelTable_{};
-    std::array<ModelInfoRecord, kModelCount> modelInfos_{};
-    std::array<Box, kModelCount> boxes_{};
-    std::uint32_t clock_ = kClock;
-    std::uint8_t cutscene_ = 0;
-    unsigned char textureStandIn_ = 0;
-    RwTexture* shadowTexture_ = reinterpret_cast<RwTexture*>(&textureStandIn_);
 };
