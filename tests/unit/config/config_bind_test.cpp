@@ -111,9 +111,7 @@ TEST_F(ConfigBindTest, PresentKeyIsTakenInAndComparedWithTheDefault) {
     for (const PresentCase& c : kPresentCases) {
         for (const bool pendingBefore : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (pendingBefore ? ", save pending" : ""));
-            fake_zarn::Reset();
-            fake_zarn::PresetValue(kSection, kKey, c.stored);
-            Store().bNeedsSave = pendingBefore;
+            PresetStored(c.stored, pendingBefore);
 
             BoundEntry entry(c.bind(Store()));
 
@@ -121,13 +119,7 @@ TEST_F(ConfigBindTest, PresentKeyIsTakenInAndComparedWithTheDefault) {
             EXPECT_EQ(entry->bChangedFromDefault, c.changed);
             EXPECT_STREQ(entry->szValue, c.stored);
             EXPECT_EQ(entry->nIntValue, c.intValue);
-            // The text goes back to the service; only a save already pending is made.
-            std::vector calls{GetCall(kSection, kKey, c.stored), SetCall(c.stored)};
-            if (pendingBefore) {
-                calls.push_back(SaveCall());
-            }
-            EXPECT_EQ(Calls(), calls);
-            EXPECT_FALSE(Store().bNeedsSave);
+            ExpectStoredTextHandedBack(c.stored, pendingBefore);
         }
     }
 }

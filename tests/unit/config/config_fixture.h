@@ -52,6 +52,22 @@ protected:
         return {fake_zarn::Op::kLoadConfig, Store().hConfig, "", "", kStoreName};
     }
 
+    // The key already in the loader's store with this text, and a save pending or not.
+    void PresetStored(const char* stored, bool pendingBefore) {
+        fake_zarn::Reset();
+        fake_zarn::PresetValue(kSection, kKey, stored);
+        Store().bNeedsSave = pendingBefore;
+    }
+    // A present key's text goes back to the service; only a save already pending is made.
+    void ExpectStoredTextHandedBack(const char* stored, bool pendingBefore) {
+        std::vector calls{GetCall(kSection, kKey, stored), SetCall(stored)};
+        if (pendingBefore) {
+            calls.push_back(SaveCall());
+        }
+        EXPECT_EQ(fake_zarn::Calls(), calls);
+        EXPECT_FALSE(Store().bNeedsSave);
+    }
+
     static std::vector<fake_zarn::Call> CallsOf(fake_zarn::Op op) {
         std::vector<fake_zarn::Call> matching;
         for (const fake_zarn::Call& call : fake_zarn::Calls()) {

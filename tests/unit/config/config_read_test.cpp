@@ -180,18 +180,10 @@ TEST_F(ConfigReadTest, GetColorOfPresentKeyHandsTheTextBackAndSavesOnlyIfPending
     for (const PresentColourCase& c : kPresentColourCases) {
         for (const bool pendingBefore : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (pendingBefore ? ", save pending" : ""));
-            fake_zarn::Reset();
-            fake_zarn::PresetValue(kSection, kKey, c.stored);
-            Store().bNeedsSave = pendingBefore;
+            PresetStored(c.stored, pendingBefore);
 
             EXPECT_EQ(Store().GetColor(kKey, 0xFFFFFFFFu, kSection), c.expected);
-
-            std::vector calls{GetCall(kSection, kKey, c.stored), SetCall(c.stored)};
-            if (pendingBefore) {
-                calls.push_back(SaveCall());
-            }
-            EXPECT_EQ(Calls(), calls);
-            EXPECT_FALSE(Store().bNeedsSave);
+            ExpectStoredTextHandedBack(c.stored, pendingBefore);
         }
     }
 }
