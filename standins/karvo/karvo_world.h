@@ -66,7 +66,7 @@ KARVO_API Pickup* PickupSlot(int slot);
 KARVO_API const Object* PickupObject(int slot);
 
 // Gives the model its own model-info record (reused when it has one) with the box set
-// as the spec says. Null when the record pool is full.
+// as the given ModelSpec says. Null when the record pool is full.
 KARVO_API ModelInfo* SetModel(std::uint16_t modelId, const ModelSpec& spec);
 // The model-info table's entry for the model becomes null.
 KARVO_API void ClearModel(std::uint16_t modelId);
