@@ -45,7 +45,7 @@ const PickupPlan kPickups[] = {
 
 struct BoxPlan {
     std::uint16_t modelId;
-    karvo::ModelSpec spec;
+    karvo::ModelSpec description;
 };
 
 // Longest along each axis in turn, a flat one, an inverted one and one without a box;
@@ -103,7 +103,7 @@ void BuildStartupWorld() {
     Place(619, removed, 1, 0x08);
 
     for (const BoxPlan& box : kBoxes) {
-        Require(karvo::SetModel(box.modelId, box.spec) != nullptr,
+        Require(karvo::SetModel(box.modelId, box.description) != nullptr,
                 "the stand-in game holds the model boxes");
     }
     karvo::SetCameraPosition({0.0f, 0.0f, 0.0f});

@@ -44,35 +44,35 @@ bool PlaceModel(const WorldPickup& pickup) {
 }
 
 karvo::ObjectSpec ObjectOf(const World& world, const WorldPickup& pickup) {
-    karvo::ObjectSpec spec;
-    spec.position = PickupPosition(world, pickup);
-    spec.modelId = pickup.model;
-    spec.stateWord = pickup.condition == Condition::kRemoved ? kRemovedStateWord : 0;
+    karvo::ObjectSpec description;
+    description.position = PickupPosition(world, pickup);
+    description.modelId = pickup.model;
+    description.stateWord = pickup.condition == Condition::kRemoved ? kRemovedStateWord : 0;
     if (pickup.placing == Placing::kMatrix) {
-        spec.hasMatrix = true;
-        spec.matrix = TurnedMatrix(pickup.turnDegrees, spec.position);
+        description.hasMatrix = true;
+        description.matrix = TurnedMatrix(pickup.turnDegrees, description.position);
     } else {
-        spec.heading = Radians(pickup.turnDegrees);
+        description.heading = Radians(pickup.turnDegrees);
     }
-    return spec;
+    return description;
 }
 
 karvo::PickupSpec PickupOf(const WorldPickup& pickup, const karvo::Object* object) {
-    karvo::PickupSpec spec;
-    spec.object = object;
-    spec.glowByte = pickup.condition == Condition::kGlowByteClear ? 0 : 1;
+    karvo::PickupSpec description;
+    description.object = object;
+    description.glowByte = pickup.condition == Condition::kGlowByteClear ? 0 : 1;
     switch (pickup.condition) {
         case Condition::kCollected:
-            spec.flags = kCollectedFlags;
+            description.flags = kCollectedFlags;
             break;
         case Condition::kHidden:
-            spec.flags = kHiddenFlags;
+            description.flags = kHiddenFlags;
             break;
         default:
-            spec.flags = kShownFlags;
+            description.flags = kShownFlags;
             break;
     }
-    return spec;
+    return description;
 }
 
 }  // namespace

@@ -55,19 +55,19 @@ KARVO_API void ResetWorld();
 
 // Objects come from a pool aligned to 4096 bytes, handed out in order: object i of a
 // world lies at pool + 0x200 * i. Null when the pool is full.
-KARVO_API Object* AddObject(const ObjectSpec& spec);
-KARVO_API void SetObject(Object* object, const ObjectSpec& spec);
+KARVO_API Object* AddObject(const ObjectSpec& description);
+KARVO_API void SetObject(Object* object, const ObjectSpec& description);
 KARVO_API int ObjectCount();
 
 // False for a slot outside 0 ... 619. ClearPickup zeroes the slot's record.
-KARVO_API bool SetPickup(int slot, const PickupSpec& spec);
+KARVO_API bool SetPickup(int slot, const PickupSpec& description);
 KARVO_API bool ClearPickup(int slot);
 KARVO_API Pickup* PickupSlot(int slot);
 KARVO_API const Object* PickupObject(int slot);
 
 // Gives the model its own model-info record (reused when it has one) with the box set
 // as the given ModelSpec says. Null when the record pool is full.
-KARVO_API ModelInfo* SetModel(std::uint16_t modelId, const ModelSpec& spec);
+KARVO_API ModelInfo* SetModel(std::uint16_t modelId, const ModelSpec& description);
 // The model-info table's entry for the model becomes null.
 KARVO_API void ClearModel(std::uint16_t modelId);
 KARVO_API ModelInfo* Model(std::uint16_t modelId);

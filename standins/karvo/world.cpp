@@ -49,19 +49,20 @@ int PoolIndex(const Object* object) {
     return static_cast<int>(object - world.objects);
 }
 
-void WriteObject(Object& object, const ObjectSpec& spec) {
+void WriteObject(Object& object, const ObjectSpec& description) {
     std::memset(&object, 0, sizeof object);
-    object.transform.m_vPosn = RwV3d{spec.position.x, spec.position.y, spec.position.z};
-    object.transform.m_fHeading = spec.heading;
-    object.modelId = spec.modelId;
-    object.stateWord = spec.stateWord;
-    if (spec.hasMatrix) {
+    object.transform.m_vPosn =
+        RwV3d{description.position.x, description.position.y, description.position.z};
+    object.transform.m_fHeading = description.heading;
+    object.modelId = description.modelId;
+    object.stateWord = description.stateWord;
+    if (description.hasMatrix) {
         Matrix& matrix = world.matrices[PoolIndex(&object)];
         matrix = Matrix{};
-        matrix.row0 = spec.matrix.row0;
-        matrix.row1 = spec.matrix.row1;
-        matrix.row2 = spec.matrix.row2;
-        matrix.translation = spec.matrix.translation;
+        matrix.row0 = description.matrix.row0;
+        matrix.row1 = description.matrix.row1;
+        matrix.row2 = description.matrix.row2;
+        matrix.translation = description.matrix.translation;
         object.matrix = &matrix;
     }
 }
@@ -87,32 +88,32 @@ void ResetWorld() {
     ResetCallLog();
 }
 
-Object* AddObject(const ObjectSpec& spec) {
+Object* AddObject(const ObjectSpec& description) {
     if (world.objectCount == kMaxObjects) {
         return nullptr;
     }
     Object* object = &world.objects[world.objectCount++];
-    WriteObject(*object, spec);
+    WriteObject(*object, description);
     return object;
 }
 
-void SetObject(Object* object, const ObjectSpec& spec) {
-    WriteObject(*object, spec);
+void SetObject(Object* object, const ObjectSpec& description) {
+    WriteObject(*object, description);
 }
 
 int ObjectCount() {
     return world.objectCount;
 }
 
-bool SetPickup(int slot, const PickupSpec& spec) {
+bool SetPickup(int slot, const PickupSpec& description) {
     if (!IsSlot(slot)) {
         return false;
     }
     Pickup& pickup = world.pickups[slot];
     std::memset(&pickup, 0, sizeof pickup);
-    std::memcpy(pickup.objectBytes, &spec.object, sizeof spec.object);
-    pickup.glowByte = spec.glowByte;
-    pickup.flags = spec.flags;
+    std::memcpy(pickup.objectBytes, &description.object, sizeof description.object);
+    pickup.glowByte = description.glowByte;
+    pickup.flags = description.flags;
     return true;
 }
 
@@ -137,7 +138,7 @@ const Object* PickupObject(int slot) {
     return object;
 }
 
-ModelInfo* SetModel(std::uint16_t modelId, const ModelSpec& spec) {
+ModelInfo* SetModel(std::uint16_t modelId, const ModelSpec& description) {
     ModelInfo* info = world.modelInfoPtrs[modelId];
     if (info == nullptr) {
         if (world.modelInfoCount == kMaxModelInfos) {
@@ -147,8 +148,8 @@ ModelInfo* SetModel(std::uint16_t modelId, const ModelSpec& spec) {
         world.modelInfoPtrs[modelId] = info;
     }
     BoundingBox& box = world.boxes[info - world.modelInfos];
-    box = BoundingBox{spec.boxMin, spec.boxMax};
-    info->boundingBox = spec.hasBox ? &box : nullptr;
+    box = BoundingBox{description.boxMin, description.boxMax};
+    info->boundingBox = description.hasBox ? &box : nullptr;
     return info;
 }
 

@@ -64,35 +64,35 @@ FullWorld BuildFullWorld() {
     for (int slot = 0; slot < host_symbols::kPickupCount; ++slot) {
         const Kind kind = kKindCycle[static_cast<std::size_t>(slot) % std::size(kKindCycle)];
         const int turn = slot / static_cast<int>(std::size(kKindCycle));
-        karvo::ObjectSpec spec;
-        spec.position = Near(slot);
-        spec.heading = static_cast<float>(slot) * 0.1f;
+        karvo::ObjectSpec description;
+        description.position = Near(slot);
+        description.heading = static_cast<float>(slot) * 0.1f;
         switch (kind) {
             case Kind::kCollectible:
-                spec.modelId = Pick(kCollectibleModels, turn);
+                description.modelId = Pick(kCollectibleModels, turn);
                 break;
             case Kind::kMoney:
-                spec.modelId = kMoneyModel;
+                description.modelId = kMoneyModel;
                 break;
             case Kind::kColouredMatrix:
-                spec.modelId = Pick(kColouredModels, turn);
-                spec.hasMatrix = true;
-                spec.matrix = TurnedMatrix(slot, spec.position);
+                description.modelId = Pick(kColouredModels, turn);
+                description.hasMatrix = true;
+                description.matrix = TurnedMatrix(slot, description.position);
                 break;
             case Kind::kColouredPlain:
-                spec.modelId = Pick(kColouredModels, turn + 5);
+                description.modelId = Pick(kColouredModels, turn + 5);
                 break;
             case Kind::kDefaultColour:
-                spec.modelId = Pick(kDefaultColourModels, turn);
-                spec.hasMatrix = turn % 2 == 0;
-                spec.matrix = TurnedMatrix(slot, spec.position);
+                description.modelId = Pick(kDefaultColourModels, turn);
+                description.hasMatrix = turn % 2 == 0;
+                description.matrix = TurnedMatrix(slot, description.position);
                 break;
             case Kind::kCentred:
-                spec.modelId = Pick(kCentredModels, turn);
+                description.modelId = Pick(kCentredModels, turn);
                 break;
         }
-        GiveBox(spec.modelId);
-        const karvo::Object* object = karvo::AddObject(spec);
+        GiveBox(description.modelId);
+        const karvo::Object* object = karvo::AddObject(description);
         karvo::PickupSpec pickup;
         pickup.object = object;
         karvo::SetPickup(slot, pickup);

@@ -100,8 +100,8 @@ std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls
     return glow;
 }
 
-const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& spec) {
-    const karvo::Object* object = karvo::AddObject(spec);
+const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& description) {
+    const karvo::Object* object = karvo::AddObject(description);
     karvo::PickupSpec pickup;
     pickup.object = object;
     karvo::SetPickup(slot, pickup);

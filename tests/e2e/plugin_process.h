@@ -49,4 +49,4 @@ private:
 std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls);
 
 // Adds an object and a pickup in `slot` showing it.
-const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& spec);
+const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& description);

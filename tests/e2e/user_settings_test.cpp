@@ -22,10 +22,10 @@ constexpr std::uint16_t kMeleeModels[] = {331, 333, 335, 338, 339, 341, 334, 337
 constexpr std::uint32_t kClockAtStepFive = 5 * 512 + 100;
 
 karvo::ObjectSpec PickupOfModel(std::uint16_t model, float x) {
-    karvo::ObjectSpec spec;
-    spec.modelId = model;
-    spec.position = {x, 10.0f, 0.0f};
-    return spec;
+    karvo::ObjectSpec description;
+    description.modelId = model;
+    description.position = {x, 10.0f, 0.0f};
+    return description;
 }
 
 std::vector<RegisterCoronaCall> CoronasWithId(const std::vector<karvo::HostCall>& calls,

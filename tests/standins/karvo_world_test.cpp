@@ -31,17 +31,17 @@ protected:
 };
 
 TEST_F(KarvoWorld, RecordsReadBackThroughThePluginsAccessors) {
-    karvo::ObjectSpec spec;
-    spec.position = {1.5f, -2.0f, 3.25f};
-    spec.heading = 0.5f;
-    spec.modelId = 349;
-    spec.stateWord = -7;
-    spec.hasMatrix = true;
-    spec.matrix.row0 = {0.0f, 1.0f, 0.0f};
-    spec.matrix.row1 = {-1.0f, 0.0f, 0.0f};
-    spec.matrix.row2 = {0.0f, 0.0f, 2.0f};
-    spec.matrix.translation = {10.0f, 20.0f, 30.0f};
-    karvo::Object* object = karvo::AddObject(spec);
+    karvo::ObjectSpec description;
+    description.position = {1.5f, -2.0f, 3.25f};
+    description.heading = 0.5f;
+    description.modelId = 349;
+    description.stateWord = -7;
+    description.hasMatrix = true;
+    description.matrix.row0 = {0.0f, 1.0f, 0.0f};
+    description.matrix.row1 = {-1.0f, 0.0f, 0.0f};
+    description.matrix.row2 = {0.0f, 0.0f, 2.0f};
+    description.matrix.translation = {10.0f, 20.0f, 30.0f};
+    karvo::Object* object = karvo::AddObject(description);
     ASSERT_NE(object, nullptr);
     ASSERT_TRUE(karvo::SetPickup(5, {object, 0x7E, 0x2B}));
     const auto* pickup = reinterpret_cast<const CPickup*>(karvo::PickupSlot(5));
@@ -62,8 +62,8 @@ TEST_F(KarvoWorld, RecordsReadBackThroughThePluginsAccessors) {
     EXPECT_EQ(host::MatrixRow(matrix, host_layout::kMatrixRow2).z, 2.0f);
     EXPECT_EQ(host::ObjectPositionAddress(address)->z, 30.0f);
 
-    spec.hasMatrix = false;
-    karvo::SetObject(object, spec);
+    description.hasMatrix = false;
+    karvo::SetObject(object, description);
     EXPECT_EQ(host::ObjectMatrix(address), 0u);
     EXPECT_EQ(host::ObjectPositionAddress(address)->x, 1.5f);
 }
