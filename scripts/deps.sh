@@ -6,8 +6,9 @@ set -eu
 HOST_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libgtest-dev
 googletest libgmock-dev libbenchmark-dev libsimpleini-dev libicu-dev libcli11-dev
 nlohmann-json3-dev clang clang-format libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
-valgrind binutils"
-ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64"
+valgrind binutils libcapstone-dev libelf-dev"
+ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64 libcapstone-dev:arm64
+libelf-dev:arm64"
 
 missing=""
 for p in $HOST_PACKAGES; do
