@@ -15,3 +15,25 @@ struct CRGBA {
     std::uint8_t a;
 };
 static_assert(sizeof(CRGBA) == 4 && alignof(CRGBA) == 1);
+
+namespace orvalis {
+
+// The one packing of a colour into an rgba_t and back.
+constexpr rgba_t PackColour(CRGBA colour) {
+    return static_cast<rgba_t>(colour.r) | static_cast<rgba_t>(colour.g) << 8 |
+           static_cast<rgba_t>(colour.b) << 16 | static_cast<rgba_t>(colour.a) << 24;
+}
+
+constexpr rgba_t PackColour(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return PackColour(CRGBA{r, g, b, a});
+}
+
+constexpr CRGBA UnpackColour(rgba_t packed) {
+    return {static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+            static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 24)};
+}
+
+static_assert(PackColour(0x10, 0x20, 0x40, 0x80) == 0x80402010u);
+static_assert(UnpackColour(0x80402010u).r == 0x10 && UnpackColour(0x80402010u).a == 0x80);
+
+}  // namespace orvalis

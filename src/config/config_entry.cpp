@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float kColourScale = 255.0f;
-constexpr int kOpaqueAlpha = 255;
+constexpr std::uint8_t kOpaqueAlpha = 255;
 // 2^31: the first float beyond INT_MAX; its negative is INT_MIN exactly.
 constexpr float kIntRangeEnd = 2147483648.0f;
 
@@ -35,18 +35,18 @@ bool IsColourByte(int component) {
     return component >= 0 && component <= 255;
 }
 
+// Only for a component IsColourByte accepted.
+std::uint8_t AsByte(int component) {
+    return static_cast<std::uint8_t>(component);
+}
+
 bool IsFraction(float component) {
     return component >= 0.0f && component <= 1.0f;
 }
 
 // Within [0, 1] the product stays within [0, 255], so the cast is always defined.
-int FractionToByte(float fraction) {
-    return static_cast<int>(fraction * kColourScale);
-}
-
-rgba_t PackColour(int r, int g, int b, int a) {
-    return static_cast<rgba_t>(r) | static_cast<rgba_t>(g) << 8 | static_cast<rgba_t>(b) << 16 |
-           static_cast<rgba_t>(a) << 24;
+std::uint8_t FractionToByte(float fraction) {
+    return static_cast<std::uint8_t>(fraction * kColourScale);
 }
 
 double PrintedFraction(int component) {
@@ -107,16 +107,15 @@ void ConfigEntry::SetBool(bool value) {
 }
 
 void ConfigEntry::SetColor(rgba_t colour, bool asFractions) {
-    using config_text::ColourComponent;
-    const int red = ColourComponent(colour, 0);
+    const CRGBA components = orvalis::UnpackColour(colour);
+    const int red = components.r;
     // The red component alone, not the packed colour, in both text forms.
     nIntValue = red;
     fFloatValue = static_cast<float>(red);
     if (asFractions) {
         std::snprintf(szValue, sizeof(szValue), "%.3f %.3f %.3f %.3f", PrintedFraction(red),
-                      PrintedFraction(ColourComponent(colour, 8)),
-                      PrintedFraction(ColourComponent(colour, 16)),
-                      PrintedFraction(ColourComponent(colour, 24)));
+                      PrintedFraction(components.g), PrintedFraction(components.b),
+                      PrintedFraction(components.a));
     } else {
         config_text::FormatWholeColour(szValue, sizeof(szValue), colour);
     }
@@ -135,11 +134,13 @@ rgba_t ConfigEntry::ParseColor() {
     const int wholeCount = std::sscanf(szValue, "%d %d %d %d", &r, &g, &b, &a);
     const bool wholeRgb = IsColourByte(r) && IsColourByte(g) && IsColourByte(b);
     if (wholeCount == 3 && wholeRgb) {
-        nIntValue = static_cast<int>(PackColour(r, g, b, kOpaqueAlpha));
+        nIntValue =
+            static_cast<int>(orvalis::PackColour(AsByte(r), AsByte(g), AsByte(b), kOpaqueAlpha));
         return static_cast<rgba_t>(nIntValue);
     }
     if (wholeCount == 4 && wholeRgb && IsColourByte(a)) {
-        nIntValue = static_cast<int>(PackColour(r, g, b, a));
+        nIntValue =
+            static_cast<int>(orvalis::PackColour(AsByte(r), AsByte(g), AsByte(b), AsByte(a)));
         return static_cast<rgba_t>(nIntValue);
     }
 
@@ -147,11 +148,11 @@ rgba_t ConfigEntry::ParseColor() {
     const int fractionCount = std::sscanf(szValue, "%f %f %f %f", &fr, &fg, &fb, &fa);
     const bool fractionRgb = IsFraction(fr) && IsFraction(fg) && IsFraction(fb);
     if (fractionCount == 3 && fractionRgb) {
-        nIntValue = static_cast<int>(
-            PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb), kOpaqueAlpha));
+        nIntValue = static_cast<int>(orvalis::PackColour(FractionToByte(fr), FractionToByte(fg),
+                                                         FractionToByte(fb), kOpaqueAlpha));
     } else if (fractionCount == 4 && fractionRgb && IsFraction(fa)) {
-        nIntValue = static_cast<int>(PackColour(FractionToByte(fr), FractionToByte(fg),
-                                                FractionToByte(fb), FractionToByte(fa)));
+        nIntValue = static_cast<int>(orvalis::PackColour(FractionToByte(fr), FractionToByte(fg),
+                                                         FractionToByte(fb), FractionToByte(fa)));
     }
     return static_cast<rgba_t>(nIntValue);
 }

@@ -29,10 +29,6 @@ inline void CopyCut(char* field, const char* text, std::size_t maxChars) {
     field[length] = '\0';
 }
 
-inline int ColourComponent(rgba_t colour, int shift) {
-    return static_cast<int>((colour >> shift) & 0xFFu);
-}
-
 inline void FormatInt(char* out, std::size_t size, int value) {
     std::snprintf(out, size, "%d", value);
 }
@@ -46,8 +42,8 @@ inline void FormatBool(char* out, std::size_t size, bool value) {
 }
 
 inline void FormatWholeColour(char* out, std::size_t size, rgba_t colour) {
-    std::snprintf(out, size, "%d %d %d %d", ColourComponent(colour, 0), ColourComponent(colour, 8),
-                  ColourComponent(colour, 16), ColourComponent(colour, 24));
+    const CRGBA c = orvalis::UnpackColour(colour);
+    std::snprintf(out, size, "%d %d %d %d", c.r, c.g, c.b, c.a);
 }
 
 }  // namespace config_text
