@@ -1,28 +1,33 @@
 #include "glow/colour_tables.h"
 
+#include "glow/setting_bindings.h"
+
 #include <utility>
 
-// The categories hold their defaults from load on; OnModLoad may recolour them.
+using setting_bindings::DefaultOf;
+
+// The categories hold their defaults from load on; OnModLoad may recolour them. The
+// configured ones take theirs from the settings table.
 namespace PickupColors {
-CRGBA Default = {128, 128, 128, 255};
-CRGBA Melee = {97, 194, 247, 255};
-CRGBA Throwable = {27, 89, 130, 255};
-CRGBA Handgun = {149, 194, 24, 255};
-CRGBA Shotgun = {45, 155, 90, 255};
-CRGBA Submachine = {255, 227, 79, 255};
-CRGBA Assault = {254, 137, 0, 255};
-CRGBA Sniper = {249, 131, 215, 255};
-CRGBA Heavy = {164, 40, 178, 255};
-CRGBA Misc = {69, 69, 69, 255};
-CRGBA Health = {255, 100, 100, 255};
-CRGBA Armour = {128, 255, 128, 255};
-CRGBA Gift = {243, 68, 103, 255};
-CRGBA Special1 = {166, 226, 210, 255};
-CRGBA Special2 = {58, 61, 217, 255};
-CRGBA PropertySale = {100, 255, 100, 255};
-CRGBA PropertyLocked = {100, 100, 255, 255};
-CRGBA Yellow = {255, 255, 100, 255};
-CRGBA Purple = {255, 139, 244, 255};
+constinit CRGBA Default = DefaultOf(&Default);
+constinit CRGBA Melee = DefaultOf(&Melee);
+constinit CRGBA Throwable = DefaultOf(&Throwable);
+constinit CRGBA Handgun = DefaultOf(&Handgun);
+constinit CRGBA Shotgun = DefaultOf(&Shotgun);
+constinit CRGBA Submachine = DefaultOf(&Submachine);
+constinit CRGBA Assault = DefaultOf(&Assault);
+constinit CRGBA Sniper = DefaultOf(&Sniper);
+constinit CRGBA Heavy = DefaultOf(&Heavy);
+constinit CRGBA Misc = DefaultOf(&Misc);
+constinit CRGBA Health = DefaultOf(&Health);
+constinit CRGBA Armour = DefaultOf(&Armour);
+constinit CRGBA Gift = DefaultOf(&Gift);
+constinit CRGBA Special1 = DefaultOf(&Special1);
+constinit CRGBA Special2 = {58, 61, 217, 255};  // no key: free for other plug-ins
+constinit CRGBA PropertySale = DefaultOf(&PropertySale);
+constinit CRGBA PropertyLocked = DefaultOf(&PropertyLocked);
+constinit CRGBA Yellow = DefaultOf(&Yellow);
+constinit CRGBA Purple = {255, 139, 244, 255};  // no key: free for other plug-ins
 }  // namespace PickupColors
 
 namespace {

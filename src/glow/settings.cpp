@@ -1,21 +1,26 @@
 #include "glow/settings.h"
 
-// Compiled-in defaults; OnModLoad replaces them with the configured values.
-bool bDoBBoxCorona = true;
-bool bDoMoneyGlowing = true;
-bool bDoCollectiblesGlowing = true;
-bool bDisableInCutscene = true;
-bool bEmitLight = true;
-bool bRandomPickupsGlowing = true;
+#include "glow/setting_bindings.h"
 
-std::uint8_t nPickupCoronaIntensity = 128;
-std::uint8_t nPickupCenteredCoronaIntensity = 160;
-std::uint8_t nPickupOuterCoronaIntensity = 96;
-std::uint8_t nPickupInnerCoronaIntensity = 128;
+using setting_bindings::DefaultOf;
 
-int nMoneyCoronaType = 9;
-int nCollectCoronaType = 9;
-int nCenteredCoronaType = 0;
-int nOtherCoronaType = 9;
+// Compiled-in defaults from the settings table; OnModLoad replaces them with the
+// configured values.
+constinit bool bDoBBoxCorona = DefaultOf(&bDoBBoxCorona);
+constinit bool bDoMoneyGlowing = DefaultOf(&bDoMoneyGlowing);
+constinit bool bDoCollectiblesGlowing = DefaultOf(&bDoCollectiblesGlowing);
+constinit bool bDisableInCutscene = DefaultOf(&bDisableInCutscene);
+constinit bool bEmitLight = DefaultOf(&bEmitLight);
+constinit bool bRandomPickupsGlowing = DefaultOf(&bRandomPickupsGlowing);
 
-float fCoronaScale = 1.0f;
+constinit std::uint8_t nPickupCoronaIntensity = DefaultOf(&nPickupCoronaIntensity);
+constinit std::uint8_t nPickupCenteredCoronaIntensity = DefaultOf(&nPickupCenteredCoronaIntensity);
+constinit std::uint8_t nPickupOuterCoronaIntensity = DefaultOf(&nPickupOuterCoronaIntensity);
+constinit std::uint8_t nPickupInnerCoronaIntensity = DefaultOf(&nPickupInnerCoronaIntensity);
+
+constinit int nMoneyCoronaType = DefaultOf(&nMoneyCoronaType);
+constinit int nCollectCoronaType = DefaultOf(&nCollectCoronaType);
+constinit int nCenteredCoronaType = DefaultOf(&nCenteredCoronaType);
+constinit int nOtherCoronaType = DefaultOf(&nOtherCoronaType);
+
+constinit float fCoronaScale = DefaultOf(&fCoronaScale);
