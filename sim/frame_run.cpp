@@ -15,10 +15,9 @@ std::uint32_t ClockOfFrame(const FrameRunPlan& plan, int index) {
     return static_cast<std::uint32_t>(clock);
 }
 
-std::vector<double> RunFrames(const FrameRunPlan& plan, const FrameHandler& handler) {
+CostHistogram RunFrames(const FrameRunPlan& plan, const FrameHandler& handler) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> costs;
-    costs.reserve(static_cast<std::size_t>(plan.frames));
+    CostHistogram costs;
     ProgressReport progress(plan.frames, stderr);
     karvo::ClearCalls();
     for (int index = 0; index < plan.frames; ++index) {
@@ -27,9 +26,12 @@ std::vector<double> RunFrames(const FrameRunPlan& plan, const FrameHandler& hand
         const Clock::time_point before = Clock::now();
         karvo::RunFrame();
         const Clock::time_point after = Clock::now();
-        costs.push_back(std::chrono::duration<double, std::micro>(after - before).count());
-        handler(index, clock, karvo::Calls());
+        costs.Add(std::chrono::duration<double, std::micro>(after - before).count());
+        const bool goOn = handler(index, clock, karvo::Calls());
         karvo::ClearCalls();  // keeps the log's storage, so the next frame need not grow it
+        if (!goOn) {
+            break;
+        }
         progress.Update(index + 1);
     }
     progress.Finish();

@@ -2,6 +2,8 @@
 // hooked entry, timed.
 #pragma once
 
+#include "cost_histogram.h"
+
 #include "karvo_calls.h"
 
 #include <cstdint>
@@ -20,11 +22,11 @@ struct FrameRunPlan {
 // the game's clock is.
 std::uint32_t ClockOfFrame(const FrameRunPlan& plan, int index);
 
-// Called after each frame with the calls the game received during it.
+// Called after each frame with the calls the game received during it; false stops the run.
 using FrameHandler =
-    std::function<void(int index, std::uint32_t clock, const std::vector<karvo::HostCall>&)>;
+    std::function<bool(int index, std::uint32_t clock, const std::vector<karvo::HostCall>&)>;
 
 // The time each frame's hooked update took, microseconds.
-std::vector<double> RunFrames(const FrameRunPlan& plan, const FrameHandler& handler);
+CostHistogram RunFrames(const FrameRunPlan& plan, const FrameHandler& handler);
 
 }  // namespace sim

@@ -16,6 +16,7 @@
 
 #include "zarn_loader.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -37,8 +38,19 @@ int PanelFrame(const sim::SimOptions& options, int panel) {
     return static_cast<int>(panel * frames / options.panels);
 }
 
-std::optional<std::string> CheckOutputs(const sim::SimOptions& options) {
+std::optional<std::string> CheckOutputs(const sim::SimOptions& options,
+                                        const std::string& pluginPath) {
     const std::string folder = zarn_loader::ConfigDirectory();
+    std::vector<sim::NamedFile> outputs;
+    for (const auto& [option, path] :
+         {std::pair{"--png", options.png}, std::pair{"--trace", options.trace}}) {
+        if (path) {
+            outputs.push_back({option, *path});
+        }
+    }
+    if (auto why = sim::CheckOutputsApart(outputs, {{"--plugin", pluginPath}}, folder)) {
+        return why;
+    }
     if (auto why = sim::PrepareWritableFolder(folder)) {
         return "cannot write configuration files in " + folder + ": " + *why;
     }
@@ -61,9 +73,9 @@ struct RunOutputs {
     std::optional<sim::PictureStrip> picture;
 };
 
-std::vector<double> RunAndRecord(const sim::SimOptions& options, const sim::FrameRunPlan& plan,
-                                 const sim::World& world, const sim::PlacedWorld& placed,
-                                 sim::CallStatistics& statistics, RunOutputs& outputs) {
+sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::FrameRunPlan& plan,
+                                const sim::World& world, const sim::PlacedWorld& placed,
+                                sim::CallStatistics& statistics, RunOutputs& outputs) {
     const sim::CallAttribution attribution(placed.objects);
     const sim::SceneView view =
         sim::PictureLayout{options.panels, options.panelSize}.View(world.camera);
@@ -71,14 +83,15 @@ std::vector<double> RunAndRecord(const sim::SimOptions& options, const sim::Fram
     return sim::RunFrames(
         plan, [&](int index, std::uint32_t clock, const std::vector<karvo::HostCall>& calls) {
             statistics.AddFrame(calls, attribution.Attribute(calls));
-            if (options.trace) {
-                outputs.trace.Write(calls);
+            if (options.trace && !outputs.trace.Write(calls)) {
+                return false;
             }
             while (outputs.picture && nextPanel < options.panels &&
                    PanelFrame(options, nextPanel) == index) {
                 outputs.picture->PlacePanel(nextPanel, sim::RenderPanel(view, calls), clock);
                 ++nextPanel;
             }
+            return true;
         });
 }
 
@@ -108,7 +121,9 @@ int Run(const sim::SimOptions& options) {
     if (!options.configDir.empty()) {
         zarn_loader::SetConfigDirectory(options.configDir);
     }
-    if (auto why = CheckOutputs(options)) {
+    // A closed pipe as an output is then a failed write, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (auto why = CheckOutputs(options, pluginPath)) {
         return Fail(kExitFailure, *why);
     }
 
@@ -134,7 +149,7 @@ int Run(const sim::SimOptions& options) {
     }
     const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs, options.startMs};
     sim::CallStatistics statistics(world);
-    std::vector<double> costs = RunAndRecord(options, plan, world, placed, statistics, outputs);
+    sim::CostHistogram costs = RunAndRecord(options, plan, world, placed, statistics, outputs);
     if (auto why = FinishOutputs(options, outputs)) {
         return Fail(kExitFailure, *why);
     }

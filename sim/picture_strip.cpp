@@ -1,10 +1,7 @@
 #include "picture_strip.h"
 
+#include "png_file.h"
 #include "text_stamp.h"
-
-#include <stb/stb_image_write.h>
-
-#include <vector>
 
 namespace sim {
 namespace {
@@ -17,7 +14,6 @@ constexpr int kSmallLabelScale = 1;  // for panels too narrow for the large labe
 constexpr int kLargeLabelPanelSize = 160;
 constexpr int kLegendScale = 1;
 constexpr int kTextInset = 4;
-constexpr int kChannels = 3;
 constexpr const char* kLegendText =
     "Seen from above, north up, 66 m across. White ring: the camera. Grey rings: 14 m and "
     "20 m from it, the collectible and money ranges. Glows: coronas; discs: shadows.";
@@ -39,13 +35,7 @@ void PictureStrip::PlacePanel(int panel, const Canvas& picture, std::uint32_t cl
 }
 
 std::optional<std::string> PictureStrip::WritePng(const std::string& path) const {
-    const std::vector<std::uint8_t> bytes = canvas_.Bytes();
-    const int stride = canvas_.Width() * kChannels;
-    if (stbi_write_png(path.c_str(), canvas_.Width(), canvas_.Height(), kChannels, bytes.data(),
-                       stride) == 0) {
-        return std::string("the PNG file could not be written");
-    }
-    return std::nullopt;
+    return WritePngFile(path, canvas_.Width(), canvas_.Height(), canvas_.Bytes());
 }
 
 }  // namespace sim

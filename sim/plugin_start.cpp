@@ -1,5 +1,7 @@
 #include "plugin_start.h"
 
+#include "library_check.h"
+
 #include <filesystem>
 #include <set>
 
@@ -24,7 +26,14 @@ PluginStart StartPlugin(const std::string& pluginPath) {
     const std::set<std::string> before = ExistingFiles(zarn_loader::ConfigDirectory());
     zarn_loader::ClearConfigCalls();
     PluginStart start;
-    start.load = zarn_loader::LoadMod(pluginPath, kSimulatedGame);
+    if (auto why = CheckLibraryFile(pluginPath)) {
+        start.load.status = zarn_loader::ModLoadStatus::kCannotLoad;
+        start.load.error = "cannot load plug-in " + pluginPath + ": " + *why;
+        return start;
+    }
+    // A bare file name is a file here, not a name for dlopen to look for elsewhere.
+    const bool bareName = pluginPath.find('/') == std::string::npos;
+    start.load = zarn_loader::LoadMod(bareName ? "./" + pluginPath : pluginPath, kSimulatedGame);
 
     std::string name;
     bool saved = false;

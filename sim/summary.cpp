@@ -109,23 +109,12 @@ void PrintCallTable(std::ostream& out, const CallStatistics& statistics) {
 
 }  // namespace
 
-CostFigures FiguresOf(std::vector<double> values) {
-    if (values.empty()) {
-        return {0.0, 0.0};
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    const double median = *middle;
-    return {median, *std::max_element(values.begin(), values.end())};
-}
-
 void PrintSummary(std::ostream& out, const RunReport& report) {
     PrintIdentity(out, report);
     PrintWorld(out, report);
     PrintCallTable(out, *report.statistics);
-    const CostFigures cost = FiguresOf(report.hookCosts);
     out << Format("hook cost: median %.1f us, max %.1f us a frame (around the hooked update)\n",
-                  cost.median, cost.most);
+                  report.hookCosts.Median(), report.hookCosts.Most());
     if (report.statistics->TotalCalls() ==
         report.statistics->AllRows(CallKind::kGameUpdate).total) {
         out << "note:      the plug-in asked nothing of the game: its log lines on stderr say "

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "call_statistics.h"
+#include "cost_histogram.h"
 #include "default_world.h"
 #include "frame_run.h"
 #include "plugin_start.h"
@@ -19,7 +20,7 @@ struct RunReport {
     const World* world;
     FrameRunPlan plan;
     const CallStatistics* statistics;
-    std::vector<double> hookCosts;  // microseconds a frame
+    CostHistogram hookCosts;  // microseconds a frame
     std::optional<std::string> picture;
     std::string pictureSize;
     std::optional<std::string> trace;
@@ -27,12 +28,5 @@ struct RunReport {
 };
 
 void PrintSummary(std::ostream& out, const RunReport& report);
-
-// Median and largest of the values; both 0 for none.
-struct CostFigures {
-    double median;
-    double most;
-};
-CostFigures FiguresOf(std::vector<double> values);
 
 }  // namespace sim

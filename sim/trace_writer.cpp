@@ -2,14 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <variant>
 
 namespace sim {
 namespace {
+
+// Lines are gathered up to this size before one write.
+constexpr std::size_t kWriteSize = 1 << 16;
 
 // Argument order kept; floats printed as the shortest text that reads back the same float.
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
@@ -49,26 +50,38 @@ std::string TraceLine(const karvo::HostCall& call) {
 }
 
 std::optional<std::string> TraceWriter::Open(const std::string& path) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        return std::string(std::strerror(errno));
-    }
-    return std::nullopt;
+    pending_.reserve(kWriteSize);
+    return out_.Open(path);
 }
 
-void TraceWriter::Write(const std::vector<karvo::HostCall>& calls) {
-    for (const karvo::HostCall& call : calls) {
-        out_ << TraceLine(call) << '\n';
-        ++lines_;
+bool TraceWriter::Flush() {
+    if (!failure_) {
+        failure_ = out_.Write(pending_.data(), pending_.size());
     }
+    pending_.clear();
+    return !failure_;
+}
+
+bool TraceWriter::Write(const std::vector<karvo::HostCall>& calls) {
+    for (const karvo::HostCall& call : calls) {
+        pending_ += TraceLine(call);
+        pending_ += '\n';
+        ++lines_;
+        if (pending_.size() >= kWriteSize && !Flush()) {
+            return false;
+        }
+    }
+    return !failure_;
 }
 
 std::optional<std::string> TraceWriter::Close() {
-    out_.close();
-    if (!out_) {
-        return std::string("the file could not be written in full");
+    if (Flush()) {
+        failure_ = out_.Close();
     }
-    return std::nullopt;
+    if (failure_) {
+        out_.Discard();
+    }
+    return failure_;
 }
 
 }  // namespace sim

@@ -2,9 +2,11 @@
 // the function and every argument by name, in the order of the function's parameters.
 #pragma once
 
+#include "output_file.h"
+
 #include "karvo_calls.h"
 
-#include <fstream>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,13 +17,19 @@ class TraceWriter {
 public:
     // Null when the file is open; otherwise why not.
     std::optional<std::string> Open(const std::string& path);
-    void Write(const std::vector<karvo::HostCall>& calls);
+    // False once a write has failed: the run should stop, Close then says why.
+    bool Write(const std::vector<karvo::HostCall>& calls);
+    // Null when every line is written; otherwise why not, and the file is taken away.
     std::optional<std::string> Close();
 
     std::uint64_t Lines() const { return lines_; }
 
 private:
-    std::ofstream out_;
+    bool Flush();
+
+    OutputFile out_;
+    std::string pending_;
+    std::optional<std::string> failure_;
     std::uint64_t lines_ = 0;
 };
 
