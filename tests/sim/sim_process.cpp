@@ -3,6 +3,7 @@
 #include "sim_test_paths.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +19,8 @@ constexpr int kExecFailed = 127;
 
 }  // namespace
 
-SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments) {
+SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments,
+                       const SimLimits& limits) {
     std::vector<std::string> command(std::begin(sim_test::kEmulator),
                                      std::end(sim_test::kEmulator));
     command.push_back(sim_test::kSimulator);
@@ -40,13 +42,21 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
             chdir(folder.c_str()) != 0) {
             _exit(kExecFailed);
         }
+        if (limits.fileSizeBytes != RLIM_INFINITY) {
+            const rlimit fileSize{limits.fileSizeBytes, limits.fileSizeBytes};
+            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+                _exit(kExecFailed);
+            }
+        }
         execv(argv[0], argv.data());
         _exit(kExecFailed);
     }
     SimResult result;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
+        result.peakResidentKb = usage.ru_maxrss;
     }
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);

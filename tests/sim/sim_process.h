@@ -2,6 +2,8 @@
 // when the build is a cross build; captures its exit status and its output.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
@@ -9,9 +11,16 @@ struct SimResult {
     int exitStatus = -1;  // -1: it did not exit normally
     std::string out;
     std::string err;
+    long peakResidentKb = 0;  // the process's largest resident size (the emulator's, if any)
 };
 
-SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments);
+struct SimLimits {
+    // Writes past this size fail with EFBIG (SIGXFSZ is ignored): a full disk without root.
+    rlim_t fileSizeBytes = RLIM_INFINITY;
+};
+
+SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments,
+                       const SimLimits& limits = {});
 
 // A fresh temporary folder, removed with everything in it when the object goes.
 class TemporaryFolder {

@@ -1,5 +1,5 @@
-// Libraries the simulator must refuse as plug-ins: one for another game, one without
-// OnModLoad. Built once for each from this file.
+// Stand-in plug-ins built from this file: two the simulator must refuse (one for another
+// game, one without OnModLoad) and an idle one that loads and does nothing.
 #define STAND_IN_EXPORT __attribute__((visibility("default")))
 
 struct ModInfo;

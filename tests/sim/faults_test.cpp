@@ -1,0 +1,349 @@
+// The simulator under bad input and failing outputs: each case ends with a clear error and
+// its exit status, and leaves exactly the files it should: no cut output, no overwritten
+// input, the configuration file byte for byte where it must be kept.
+#include "sim_fixture.h"
+
+#include "sim_test_paths.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+// Far above a configuration file and a summary, far below a picture or a trace.
+constexpr rlim_t kSmallDisk = 32 * 1024;
+
+constexpr std::uint16_t kMachineX86_64 = 62;
+constexpr std::uint16_t kMachineAArch64 = 183;
+constexpr std::size_t kMachineOffset = 18;
+constexpr std::size_t kProgramHeaderOffset = 32;  // e_phoff in a 64-bit ELF header
+constexpr std::size_t kProgramHeaderCount = 56;   // e_phnum
+constexpr std::size_t kProgramHeaderSize = 56;    // one 64-bit program header
+constexpr std::uint64_t kLoadSegment = 1;         // PT_LOAD
+constexpr std::size_t kSegmentFileOffset = 8;     // p_offset
+constexpr std::size_t kSegmentFileSize = 32;      // p_filesz
+
+#if defined(__x86_64__)
+constexpr std::uint16_t kOtherMachine = kMachineAArch64;
+#define OWN_MACHINE "x86_64"
+#define OTHER_MACHINE "AArch64"
+#else
+constexpr std::uint16_t kOtherMachine = kMachineX86_64;
+#define OWN_MACHINE "AArch64"
+#define OTHER_MACHINE "x86_64"
+#endif
+
+constexpr const char* kKeptConfig = "[Settings]\nEmitLight = 0\n; the player's own words\n";
+
+std::uint64_t LittleEndian(const std::string& bytes, std::size_t offset, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t index = size; index-- > 0;) {
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + index));
+    }
+    return value;
+}
+
+std::uint64_t ProgramHeadersEnd(const std::string& library) {
+    return LittleEndian(library, kProgramHeaderOffset, 8) +
+           LittleEndian(library, kProgramHeaderCount, 2) * kProgramHeaderSize;
+}
+
+// The built plug-in with the ELF header and the program headers only.
+std::string HeadersOnly(const std::string& library) {
+    return library.substr(0, ProgramHeadersEnd(library));
+}
+
+// The built plug-in cut one byte short of the end of its last load segment.
+std::string CutInItsSegments(const std::string& library) {
+    std::uint64_t loadEnd = 0;
+    const std::uint64_t first = LittleEndian(library, kProgramHeaderOffset, 8);
+    for (std::uint64_t at = first; at < ProgramHeadersEnd(library); at += kProgramHeaderSize) {
+        if (LittleEndian(library, at, 4) == kLoadSegment) {
+            loadEnd = std::max(loadEnd, LittleEndian(library, at + kSegmentFileOffset, 8) +
+                                            LittleEndian(library, at + kSegmentFileSize, 8));
+        }
+    }
+    return library.substr(0, loadEnd - 1);
+}
+
+std::string ForMachine(std::string library, std::uint16_t machine) {
+    library[kMachineOffset] = static_cast<char>(machine & 0xFF);
+    library[kMachineOffset + 1] = static_cast<char>(machine >> 8);
+    return library;
+}
+
+// A 32-bit little-endian ELF header of a shared object for 32-bit ARM.
+std::string ThirtyTwoBitArmHeader() {
+    std::string header(52, '\0');
+    header.replace(0, 4,
+                   "\x7f"
+                   "ELF");
+    header[4] = 1;    // ELFCLASS32
+    header[5] = 1;    // little-endian
+    header[6] = 1;    // version
+    header[16] = 3;   // ET_DYN
+    header[18] = 40;  // EM_ARM
+    return header;
+}
+
+using SetUp = std::function<std::string(const std::string& folder)>;  // "": ready, else why not
+
+std::string WriteIn(const std::string& folder, const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
+    WriteFile(folder + "/" + name, text);
+    return "";
+}
+
+SetUp Writes(std::string name, std::function<std::string()> text) {
+    return [name, text](const std::string& folder) { return WriteIn(folder, name, text()); };
+}
+
+std::string BuiltPlugin() {
+    return ReadFile(sim_test::kPlugin);
+}
+
+std::string NeedsDevFull(const std::string&) {
+    struct stat status {};
+    return stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode)
+               ? ""
+               : "this machine has no /dev/full";
+}
+
+struct Fault {
+    const char* name;
+    SetUp setUp;
+    std::vector<std::string> arguments;  // "@" stands for the test's folder
+    rlim_t fileSizeLimit;
+    int exitStatus;
+    const char* message;             // a part of stderr, or of stdout for a run that succeeds
+    std::set<std::string> left;      // every file and folder in the test's folder afterwards
+    const char* keptFile = nullptr;  // a file of the set-up that must be unchanged
+};
+
+const std::set<std::string> kConfigOnly = {"zarn-config", "zarn-config/Orvalis.ini"};
+
+const Fault kFaults[] = {
+    {"PluginWithHeadersOnly",
+     Writes("cut.so", [] { return HeadersOnly(BuiltPlugin()); }),
+     {"--plugin", "@/cut.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot load plug-in @/cut.so: it is cut short",
+     {"cut.so", "zarn-config"}},
+    {"PluginCutInItsSegments",
+     Writes("cut.so", [] { return CutInItsSegments(BuiltPlugin()); }),
+     {"--plugin", "@/cut.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot load plug-in @/cut.so: it is cut short",
+     {"cut.so", "zarn-config"}},
+    {"PluginForAnotherMachine",
+     Writes("other.so", [] { return ForMachine(BuiltPlugin(), kOtherMachine); }),
+     {"--plugin", "@/other.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot load plug-in @/other.so: it is a library for " OTHER_MACHINE
+     "; this simulator runs " OWN_MACHINE " plug-ins",
+     {"other.so", "zarn-config"}},
+    {"ThirtyTwoBitPlugin",
+     Writes("arm.so", ThirtyTwoBitArmHeader),
+     {"--plugin", "@/arm.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot load plug-in @/arm.so: it is a 32-bit library for ARM; this simulator "
+     "runs " OWN_MACHINE " plug-ins",
+     {"arm.so", "zarn-config"}},
+    {"PluginNotElf",
+     Writes("text.so", [] { return std::string("not a library\n"); }),
+     {"--plugin", "@/text.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot load plug-in @/text.so: it is not a library",
+     {"text.so", "zarn-config"}},
+    {"PluginIsAFolder",
+     Writes("lib.so/inside", [] { return std::string(); }),
+     {"--plugin", "@/lib.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot load plug-in @/lib.so: it is a folder",
+     {"lib.so", "lib.so/inside", "zarn-config"}},
+    {"PictureOnFullDisk",
+     nullptr,
+     {"--png", "@/p.png"},
+     kSmallDisk,
+     kFailure,
+     "cannot write the picture @/p.png: File too large",
+     kConfigOnly},
+    {"PictureOverOldPictureOnFullDisk",
+     Writes("p.png", [] { return std::string("an old picture"); }),
+     {"--png", "@/p.png"},
+     kSmallDisk,
+     kFailure,
+     "cannot write the picture @/p.png: File too large",
+     kConfigOnly},
+    {"PictureOnDevFull",
+     NeedsDevFull,
+     {"--png", "/dev/full"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot write the picture /dev/full: No space left on device",
+     kConfigOnly},
+    {"TraceOnFullDisk",
+     nullptr,
+     {"--no-png", "--trace", "@/t.jsonl"},
+     kSmallDisk,
+     kFailure,
+     "cannot write the trace @/t.jsonl: File too large",
+     kConfigOnly},
+    {"TraceOnDevFull",
+     NeedsDevFull,
+     {"--no-png", "--trace", "/dev/full"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot write the trace /dev/full: No space left on device",
+     kConfigOnly},
+    {"PictureIsTheConfigFile",
+     Writes("zarn-config/Orvalis.ini", [] { return std::string(kKeptConfig); }),
+     {"--png", "@/zarn-config/Orvalis.ini"},
+     RLIM_INFINITY,
+     kFailure,
+     "--png @/zarn-config/Orvalis.ini would overwrite a configuration file",
+     kConfigOnly,
+     "zarn-config/Orvalis.ini"},
+    {"TraceIsTheConfigFileThroughALink",
+     [](const std::string& folder) {
+         WriteIn(folder, "zarn-config/Orvalis.ini", kKeptConfig);
+         std::filesystem::create_symlink("zarn-config/Orvalis.ini", folder + "/link");
+         return std::string();
+     },
+     {"--trace", "@/link"},
+     RLIM_INFINITY,
+     kFailure,
+     "--trace @/link would overwrite a configuration file",
+     {"link", "zarn-config", "zarn-config/Orvalis.ini"},
+     "zarn-config/Orvalis.ini"},
+    {"PictureNamedLikeAConfigFileNotYetThere",
+     nullptr,
+     {"--png", "@/zarn-config/Other.ini"},
+     RLIM_INFINITY,
+     kFailure,
+     "would overwrite a configuration file",
+     {}},
+    {"TraceIsThePlugin",
+     Writes("p.so", BuiltPlugin),
+     {"--plugin", "@/p.so", "--trace", "@/p.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "--trace @/p.so would overwrite the file of --plugin @/p.so",
+     {"p.so"},
+     "p.so"},
+    {"PictureIsThePluginByAnotherPath",
+     Writes("p.so", BuiltPlugin),
+     {"--plugin", "@/p.so", "--png", "@/./p.so"},
+     RLIM_INFINITY,
+     kFailure,
+     "--png @/./p.so would overwrite the file of --plugin",
+     {"p.so"},
+     "p.so"},
+    {"PictureAndTraceTheSameFile",
+     Writes("sub/keep", [] { return std::string(); }),
+     {"--png", "@/out", "--trace", "@/sub/../out"},
+     RLIM_INFINITY,
+     kFailure,
+     "--png @/out and --trace @/sub/../out name the same file",
+     {"sub", "sub/keep"}},
+    {"PictureAndTraceBothDevNull",
+     nullptr,
+     {"--png", "/dev/null", "--trace", "/dev/null"},
+     RLIM_INFINITY,
+     0,
+     "trace:     /dev/null",
+     kConfigOnly},
+};
+
+std::string InTestFolder(std::string text, const std::string& folder) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+        text.replace(at, 1, folder);
+        at += folder.size();
+    }
+    return text;
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        files.insert(entry.path().lexically_relative(folder).string());
+    }
+    return files;
+}
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class FaultTest : public SimTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(FaultTest, EndsClearlyAndLeavesOnlyWhatItShould) {
+    const Fault& fault = GetParam();
+    const std::string& folder = folder_.Path();
+    if (fault.setUp) {
+        const std::string whyNot = fault.setUp(folder);
+        if (!whyNot.empty()) {
+            GTEST_SKIP() << whyNot;
+        }
+    }
+    const std::string kept = fault.keptFile ? ReadFile(InFolder(fault.keptFile)) : "";
+    std::vector<std::string> arguments;
+    for (const std::string& argument : fault.arguments) {
+        arguments.push_back(InTestFolder(argument, folder));
+    }
+    const SimResult result = RunSimulator(folder, arguments, {fault.fileSizeLimit});
+
+    EXPECT_EQ(result.exitStatus, fault.exitStatus) << result.err;
+    const std::string message = InTestFolder(fault.message, folder);
+    if (fault.exitStatus == 0) {
+        EXPECT_NE(result.out.find(message), std::string::npos) << result.out;
+    } else {
+        EXPECT_EQ(result.err.rfind("orvalis-sim: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(FilesIn(folder), fault.left);
+    if (fault.keptFile) {
+        EXPECT_EQ(ReadFile(InFolder(fault.keptFile)), kept) << fault.keptFile;
+    }
+    struct stat status {};
+    if (stat("/dev/full", &status) == 0) {
+        EXPECT_TRUE(S_ISCHR(status.st_mode)) << "/dev/full was replaced";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The hook's cost is kept in fixed-size memory: ten times the frames, the same peak.
+TEST_F(SimTest, PeakMemoryDoesNotGrowWithTheFrames) {
+    const std::string& folder = folder_.Path();
+    long peakKb[2] = {};
+    const char* frames[2] = {"10000", "100000"};
+    for (int run = 0; run < 2; ++run) {
+        const SimResult result = RunSimulator(
+            folder, {"--plugin", sim_test::kIdlePlugin, "--no-png", "--frames", frames[run]});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        peakKb[run] = result.peakResidentKb;
+    }
+    ASSERT_GT(peakKb[0], 0);
+    // 90,000 more frames kept one by one would add 700 KiB and more; pages of the
+    // allocator's own bookkeeping may differ by a few.
+    EXPECT_LE(peakKb[1], peakKb[0] + 64)
+        << "after 10^4 frames: " << peakKb[0] << " KiB, after 10^5: " << peakKb[1] << " KiB";
+}
+
+}  // namespace
