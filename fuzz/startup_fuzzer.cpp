@@ -16,6 +16,7 @@
 
 #include "loader/mod_identity.h"
 
+#include <sanitizer/lsan_interface.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,6 +43,11 @@ constexpr const char* kConfigName = "Orvalis";
 // A child that runs longer has hung; libFuzzer's own -timeout should be longer still.
 constexpr unsigned kChildSeconds = 10;
 constexpr const char* kMemoryFolder = "/dev/shm";
+// A child resident past this has run away (libFuzzer's own default limit). It is watched
+// from outside: a resource limit inside a sanitizer build breaks the sanitizer's mappings.
+constexpr long kChildMemoryMb = 2048;
+// How often the parent looks at a running child's resident size.
+constexpr long kWatchNanoseconds = 500 * 1000;
 
 struct FramePlan {
     std::uint32_t clock;
@@ -118,16 +125,44 @@ void RunFrames() {
     RunFrames();
     CheckCalls(karvo::Calls());
     fuzz::HandBackChildCoverage();
+    // _exit skips the leak check at exit: a leak ends the child with an error here.
+    __lsan_do_leak_check();
     std::fflush(nullptr);
     _exit(0);
 }
 
-int WaitFor(pid_t child) {
-    int status = 0;
-    while (waitpid(child, &status, 0) == -1) {
-        Require(errno == EINTR, "the start-up child can be waited for");
+// The child's resident size in MiB, from /proc; 0 once it is gone.
+long ResidentMb(pid_t child) {
+    std::ifstream statm("/proc/" + std::to_string(child) + "/statm");
+    long totalPages = 0;
+    long residentPages = 0;
+    if (!(statm >> totalPages >> residentPages)) {
+        return 0;
     }
-    return status;
+    return residentPages * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+struct ChildEnd {
+    int status = 0;
+    bool overMemory = false;
+};
+
+// Waits for the child, killing it when its resident size passes the limit.
+ChildEnd WatchUntilExit(pid_t child) {
+    ChildEnd end;
+    while (true) {
+        const pid_t done = waitpid(child, &end.status, WNOHANG);
+        if (done == child) {
+            return end;
+        }
+        Require(done == 0 || errno == EINTR, "the start-up child can be waited for");
+        if (!end.overMemory && ResidentMb(child) > kChildMemoryMb) {
+            end.overMemory = true;
+            kill(child, SIGKILL);
+        }
+        const timespec pause{0, kWatchNanoseconds};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 // The loader saves, with fsync, on every key a start-up finds missing: in memory when the
@@ -142,10 +177,15 @@ std::filesystem::path TemporaryRoot() {
 // fork copies only the calling thread, so a lock that libFuzzer's memory-watch thread held
 // at that moment would stay locked in the child for good. Without a memory limit libFuzzer
 // starts no such thread; the flag goes last, so that it wins over one given before it.
+// The resident size is watched here instead; a single allocation past the same limit
+// still fails in the child through libFuzzer's malloc hook (a limit given on the command
+// line wins over this one).
 void KeepSingleThreaded(int* argc, char*** argv) {
     static char noMemoryLimit[] = "-rss_limit_mb=0";
+    static std::string allocationLimit = "-malloc_limit_mb=" + std::to_string(kChildMemoryMb);
     static std::vector<char*> arguments;
     arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + 1, allocationLimit.data());
     arguments.push_back(noMemoryLimit);
     arguments.push_back(nullptr);
     *argc = static_cast<int>(arguments.size() - 1);
@@ -174,13 +214,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (child == 0) {
         RunChild();
     }
-    const int status = WaitFor(child);
-    if (WIFSIGNALED(status)) {
+    const ChildEnd end = WatchUntilExit(child);
+    const int status = end.status;
+    if (end.overMemory) {
+        std::fprintf(stderr, "fuzz: the start-up child passed %ld MiB resident and was killed\n",
+                     kChildMemoryMb);
+    } else if (WIFSIGNALED(status)) {
         std::fprintf(stderr, "fuzz: the start-up child died of signal %d\n", WTERMSIG(status));
     } else if (WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "fuzz: the start-up child exited with %d\n", WEXITSTATUS(status));
     }
-    Require(WIFEXITED(status) && WEXITSTATUS(status) == 0,
-            "the start-up and its frames run without a fault");
+    Require(!end.overMemory && WIFEXITED(status) && WEXITSTATUS(status) == 0,
+            "the start-up and its frames run without a fault, a leak or a runaway memory use");
     return 0;
 }

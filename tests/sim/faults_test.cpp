@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -328,8 +330,37 @@ TEST_P(FaultTest, EndsClearlyAndLeavesOnlyWhatItShould) {
 INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In a sanitizer build freed blocks wait in a quarantine, so that the peak would grow with
+// every allocation ever made; without it the peak is what the program keeps.
+class NoAllocatorQuarantine {
+public:
+    NoAllocatorQuarantine() {
+        const char* before = std::getenv(kVariable);
+        if (before != nullptr) {
+            before_ = before;
+        }
+        const std::string options = (before_ ? *before_ + ":" : std::string()) +
+                                    "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+        setenv(kVariable, options.c_str(), 1);
+    }
+    ~NoAllocatorQuarantine() {
+        if (before_) {
+            setenv(kVariable, before_->c_str(), 1);
+        } else {
+            unsetenv(kVariable);
+        }
+    }
+    NoAllocatorQuarantine(const NoAllocatorQuarantine&) = delete;
+    NoAllocatorQuarantine& operator=(const NoAllocatorQuarantine&) = delete;
+
+private:
+    static constexpr const char* kVariable = "ASAN_OPTIONS";
+    std::optional<std::string> before_;
+};
+
 // The hook's cost is kept in fixed-size memory: ten times the frames, the same peak.
 TEST_F(SimTest, PeakMemoryDoesNotGrowWithTheFrames) {
+    const NoAllocatorQuarantine noQuarantine;
     const std::string& folder = folder_.Path();
     long peakKb[2] = {};
     const char* frames[2] = {"10000", "100000"};
