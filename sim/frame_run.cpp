@@ -20,7 +20,9 @@ CostHistogram RunFrames(const FrameRunPlan& plan, const FrameHandler& handler) {
     CostHistogram costs;
     ProgressReport progress(plan.frames, stderr);
     karvo::ClearCalls();
-    for (int index = 0; index < plan.frames; ++index) {
+    int done = 0;
+    while (done < plan.frames) {
+        const int index = done++;
         const std::uint32_t clock = ClockOfFrame(plan, index);
         karvo::SetClock(clock);
         const Clock::time_point before = Clock::now();
@@ -32,9 +34,9 @@ CostHistogram RunFrames(const FrameRunPlan& plan, const FrameHandler& handler) {
         if (!goOn) {
             break;
         }
-        progress.Update(index + 1);
+        progress.Update(done);
     }
-    progress.Finish();
+    progress.Finish(done);
     return costs;
 }
 

@@ -95,10 +95,17 @@ sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::Frame
         });
 }
 
-std::optional<std::string> FinishOutputs(const sim::SimOptions& options, RunOutputs& outputs) {
+std::optional<std::string> FinishOutputs(const sim::SimOptions& options, RunOutputs& outputs,
+                                         std::uint64_t framesRun) {
     if (options.trace) {
         if (auto why = outputs.trace.Close()) {
-            return "cannot write the trace " + *options.trace + ": " + *why;
+            const long long frames = options.FrameCount();
+            const std::string stop = static_cast<long long>(framesRun) < frames
+                                         ? " (the run stopped at frame " +
+                                               std::to_string(framesRun) + " of " +
+                                               std::to_string(frames) + ")"
+                                         : "";
+            return "cannot write the trace " + *options.trace + ": " + *why + stop;
         }
     }
     if (options.png) {
@@ -150,7 +157,7 @@ int Run(const sim::SimOptions& options) {
     const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs, options.startMs};
     sim::CallStatistics statistics(world);
     sim::CostHistogram costs = RunAndRecord(options, plan, world, placed, statistics, outputs);
-    if (auto why = FinishOutputs(options, outputs)) {
+    if (auto why = FinishOutputs(options, outputs, costs.Count())) {
         return Fail(kExitFailure, *why);
     }
 

@@ -23,12 +23,17 @@ void ProgressReport::Update(int done) {
     std::fflush(out_);
 }
 
-void ProgressReport::Finish() {
+void ProgressReport::Finish(int done) {
     if (!reported_) {
         return;
     }
     const std::chrono::duration<double> elapsed = Clock::now() - start_;
-    std::fprintf(out_, "orvalis-sim: %d frames in %.1f s\n", total_, elapsed.count());
+    if (done == total_) {
+        std::fprintf(out_, "orvalis-sim: %d frames in %.1f s\n", done, elapsed.count());
+    } else {
+        std::fprintf(out_, "orvalis-sim: stopped after %d of %d frames, %.1f s\n", done, total_,
+                     elapsed.count());
+    }
 }
 
 }  // namespace sim

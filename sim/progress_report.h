@@ -11,8 +11,8 @@ public:
     ProgressReport(int total, std::FILE* out);
 
     void Update(int done);
-    // A closing line, when progress was shown at all.
-    void Finish();
+    // A closing line with the frames run, when progress was shown at all.
+    void Finish(int done);
 
 private:
     using Clock = std::chrono::steady_clock;
