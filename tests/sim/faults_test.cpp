@@ -360,20 +360,25 @@ private:
 
 // The hook's cost is kept in fixed-size memory: ten times the frames, the same peak.
 TEST_F(SimTest, PeakMemoryDoesNotGrowWithTheFrames) {
+    if (!CanFixAddresses()) {
+        GTEST_SKIP() << "address randomisation cannot be turned off here, and it moves the peak "
+                        "by more than the growth looked for";
+    }
     const NoAllocatorQuarantine noQuarantine;
     const std::string& folder = folder_.Path();
     long peakKb[2] = {};
     const char* frames[2] = {"10000", "100000"};
     for (int run = 0; run < 2; ++run) {
         const SimResult result = RunSimulator(
-            folder, {"--plugin", sim_test::kIdlePlugin, "--no-png", "--frames", frames[run]});
+            folder, {"--plugin", sim_test::kIdlePlugin, "--no-png", "--frames", frames[run]},
+            {.fixedAddresses = true});
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         peakKb[run] = result.peakResidentKb;
     }
     ASSERT_GT(peakKb[0], 0);
-    // 90,000 more frames kept one by one would add 700 KiB and more; pages of the
-    // allocator's own bookkeeping may differ by a few.
-    EXPECT_LE(peakKb[1], peakKb[0] + 64)
+    // 90,000 more frames kept one by one would add 700 KiB; with fixed addresses the
+    // peak repeats to a page or two.
+    EXPECT_LE(peakKb[1], peakKb[0] + 32)
         << "after 10^4 frames: " << peakKb[0] << " KiB, after 10^5: " << peakKb[1] << " KiB";
 }
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int kExecFailed = 127;
+constexpr unsigned long kQueryPersonality = 0xffffffff;
 
 }  // namespace
 
@@ -42,6 +44,10 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
             chdir(folder.c_str()) != 0) {
             _exit(kExecFailed);
         }
+        if (limits.fixedAddresses &&
+            personality(personality(kQueryPersonality) | ADDR_NO_RANDOMIZE) == -1) {
+            _exit(kExecFailed);
+        }
         if (limits.fileSizeBytes != RLIM_INFINITY) {
             const rlimit fileSize{limits.fileSizeBytes, limits.fileSizeBytes};
             if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
@@ -63,6 +69,16 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return result;
+}
+
+bool CanFixAddresses() {
+    const int current = personality(kQueryPersonality);
+    if (current == -1 ||
+        personality(static_cast<unsigned long>(current) | ADDR_NO_RANDOMIZE) == -1) {
+        return false;
+    }
+    personality(static_cast<unsigned long>(current));
+    return true;
 }
 
 TemporaryFolder::TemporaryFolder() {

@@ -17,7 +17,12 @@ struct SimResult {
 struct SimLimits {
     // Writes past this size fail with EFBIG (SIGXFSZ is ignored): a full disk without root.
     rlim_t fileSizeBytes = RLIM_INFINITY;
+    // No address randomisation, so that memory sizes repeat from run to run.
+    bool fixedAddresses = false;
 };
+
+// Whether this machine lets a process turn its address randomisation off.
+bool CanFixAddresses();
 
 SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments,
                        const SimLimits& limits = {});
