@@ -376,9 +376,10 @@ TEST_F(SimTest, PeakMemoryDoesNotGrowWithTheFrames) {
         peakKb[run] = result.peakResidentKb;
     }
     ASSERT_GT(peakKb[0], 0);
-    // 90,000 more frames kept one by one would add 700 KiB; with fixed addresses the
-    // peak repeats to a page or two.
-    EXPECT_LE(peakKb[1], peakKb[0] + 32)
+    // 90,000 more frames kept one by one would add 700 KiB. With fixed addresses the peak
+    // repeats to a page or two, but a run that passes a second prints progress lines, which
+    // cost up to 130 KiB once (under the address sanitizer).
+    EXPECT_LE(peakKb[1], peakKb[0] + 256)
         << "after 10^4 frames: " << peakKb[0] << " KiB, after 10^5: " << peakKb[1] << " KiB";
 }
 
