@@ -1,6 +1,8 @@
 #include "fuzzed_zarn.h"
 
-#include "loader/zarn_interface.h"
+#include <orvalis/zarn_services.h>
+
+#include "zarn/service_keys.h"
 
 #include <cstring>
 
@@ -16,7 +18,7 @@ void ReadWhole(const char* text) {
     static_cast<void>(length);
 }
 
-class FuzzedConfigService final : public IZarnConfig {
+class FuzzedConfigService final : public zarn_services::IZarnConfig {
 public:
     void* CreateConfigHandle() override { return &handle_; }
 

@@ -5,12 +5,12 @@
 
 #include <orvalis/colour.h>
 #include <orvalis/export.h>
+#include <orvalis/zarn_services.h>
 
 #include <cstddef>
 
 static_assert(sizeof(void*) == 8, "the plug-in is built for 64-bit targets only");
 
-class IZarnConfig;
 class Config;
 
 // One key of one section, made by Config::Bind and never freed. The setters hand the new
@@ -79,11 +79,11 @@ public:
     bool GetBool(const char* key, bool defaultValue, const char* section);
     rgba_t GetColor(const char* key, rgba_t defaultValue, const char* section);
 
-    bool bInitialized;         // the configuration has been loaded
-    bool bNeedsSave;           // a value was handed to the service and not yet saved
-    const char* szConfigName;  // the name given to the constructor
-    void* hConfig;             // the service's handle for this configuration
-    IZarnConfig* pService;     // the loader's configuration service
+    bool bInitialized;                     // the configuration has been loaded
+    bool bNeedsSave;                       // a value was handed to the service and not yet saved
+    const char* szConfigName;              // the name given to the constructor
+    void* hConfig;                         // the service's handle for this configuration
+    zarn_services::IZarnConfig* pService;  // the loader's configuration service
 
     // The entry returned by the latest successful Bind of any store, this plug-in's or not.
     static ConfigEntry* pLastEntry;

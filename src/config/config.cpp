@@ -1,8 +1,7 @@
 #include <orvalis/config.h>
 
 #include "config/config_text.h"
-#include "loader/loader_services.h"
-#include "loader/zarn_interface.h"
+#include "zarn/service_lookup.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +84,7 @@ Config::Config(const char* name)
       bNeedsSave(false),
       szConfigName(name),
       hConfig(nullptr),
-      pService(static_cast<IZarnConfig*>(FetchLoaderService(kZarnConfigServiceKey))) {
+      pService(FetchConfigService()) {
     // Without the loader's service the store stays uninitialised and calls nothing.
     if (pService == nullptr) {
         return;

@@ -1,7 +1,6 @@
 #include <orvalis/config.h>
 
 #include "config/config_text.h"
-#include "loader/zarn_interface.h"
 
 #include <climits>
 #include <cmath>

@@ -26,7 +26,8 @@ std::uintptr_t ReadFixedLocation(std::uintptr_t base, unsigned long offset) {
 }
 
 template <typename T>
-void BindSymbol(IZarn& loader, void* handle, const char* text, T*& global, MissingItems& missing) {
+void BindSymbol(zarn_services::IZarn& loader, void* handle, const char* text, T*& global,
+                MissingItems& missing) {
     const std::uintptr_t address = handle != nullptr ? loader.GetSymbol(handle, text) : 0;
     global = reinterpret_cast<T*>(address);
     if (address == 0) {
@@ -46,7 +47,7 @@ void BindFixedLocation(std::uintptr_t base, unsigned long offset, const char* na
 
 }  // namespace
 
-bool BindHost(IZarn& loader, HostBinding& binding, MissingItems& missing) {
+bool BindHost(zarn_services::IZarn& loader, HostBinding& binding, MissingItems& missing) {
     pKARVO = loader.GetLibraryBase(kLibrary);
     hKARVO = loader.GetLibraryHandle(kLibrary);
     if (pKARVO == 0) {

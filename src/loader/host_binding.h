@@ -2,7 +2,7 @@
 // through the loader's IZarn before anything is hooked.
 #pragma once
 
-#include "loader/zarn_interface.h"
+#include <orvalis/zarn_services.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,4 +25,4 @@ struct HostBinding {
 
 // Looks everything up in the contract's order and fills the host globals. Returns
 // false, with every missing item named in `missing`, when anything is absent.
-bool BindHost(IZarn& loader, HostBinding& binding, MissingItems& missing);
+bool BindHost(zarn_services::IZarn& loader, HostBinding& binding, MissingItems& missing);

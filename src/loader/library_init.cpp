@@ -6,9 +6,9 @@
 #include <orvalis/settings.h>
 
 #include "glow/colour_tables.h"
-#include "loader/loader_services.h"
 #include "loader/mod_identity.h"
-#include "loader/zarn_interface.h"
+#include "zarn/main_service.h"
+#include "zarn/service_lookup.h"
 
 namespace {
 ModInfo g_modInfo(mod_identity::kIdentifier, mod_identity::kName, mod_identity::kVersion,
@@ -16,7 +16,7 @@ ModInfo g_modInfo(mod_identity::kIdentifier, mod_identity::kName, mod_identity::
 }  // namespace
 ModInfo* modinfo = &g_modInfo;
 
-IZarn* zarn = static_cast<IZarn*>(FetchLoaderService(kZarnMainServiceKey));
+zarn_services::IZarn* zarn = FetchMainService();
 
 namespace {
 Config g_config("Orvalis");

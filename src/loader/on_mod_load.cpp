@@ -5,7 +5,7 @@
 #include "host/host_globals.h"
 #include "loader/host_binding.h"
 #include "loader/settings_load.h"
-#include "loader/zarn_interface.h"
+#include "zarn/main_service.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr const char* kLogTag = "Orvalis";
 // A second call would hook the hook itself: its original would then loop forever.
 bool g_loaded = false;
 
-void InstallFrameHook(IZarn& loader, std::uintptr_t processAddress) {
+void InstallFrameHook(zarn_services::IZarn& loader, std::uintptr_t processAddress) {
     loader.HookFunction(processAddress, reinterpret_cast<void*>(&HookOf_ProcessGame),
                         reinterpret_cast<void**>(&ProcessGame));
 }

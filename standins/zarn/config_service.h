@@ -1,7 +1,7 @@
 // IZarnConfig: configurations kept as INI files, one per name.
 #pragma once
 
-#include "loader/zarn_interface.h"
+#include "service_tables.h"
 
 namespace zarn_loader {
 

@@ -1,7 +1,7 @@
 // IZarn: reaches and hooks the libraries loaded into the process.
 #pragma once
 
-#include "loader/zarn_interface.h"
+#include "service_tables.h"
 
 namespace zarn_loader {
 

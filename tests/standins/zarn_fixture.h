@@ -1,9 +1,8 @@
 // The stand-in loader's services as the plug-in fetches them.
 #pragma once
 
+#include "service_tables.h"
 #include "zarn_loader.h"
-
-#include "loader/zarn_interface.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "fake_zarn.h"
 
-#include "loader/zarn_interface.h"
+#include <orvalis/zarn_services.h>
+
+#include "zarn/service_keys.h"
 
 #include <cstdint>
 #include <map>
@@ -28,7 +30,7 @@ void Record(Op op, void* handle, const char* section, const char* key, const cha
         Call{op, handle, section ? section : "", key ? key : "", value ? value : ""});
 }
 
-class FakeConfigService final : public IZarnConfig {
+class FakeConfigService final : public zarn_services::IZarnConfig {
 public:
     void* CreateConfigHandle() override {
         // Distinct, non-null and never dereferenced.
@@ -121,7 +123,7 @@ void Reset() {
     AllowAllInterfaces();
 }
 
-IZarnConfig* ConfigService() {
+zarn_services::IZarnConfig* ConfigService() {
     return &g_configService;
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace zarn_services {
 class IZarnConfig;
+}
 
 namespace fake_zarn {
 
@@ -49,6 +51,6 @@ void AllowAllInterfaces();
 void Reset();
 
 // The service GetInterface("ZarnConfig") gives while it is not refused.
-IZarnConfig* ConfigService();
+zarn_services::IZarnConfig* ConfigService();
 
 }  // namespace fake_zarn

@@ -1,6 +1,6 @@
 // The loader's services are reached by slot number in their virtual tables: calling a
 // slot through the raw table must run the operation the loader puts there.
-#include "loader/zarn_interface.h"
+#include <orvalis/zarn_services.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 // Every operation records its own name; calling slot N through the table says which ran.
-class NamingZarn final : public IZarn {
+class NamingZarn final : public zarn_services::IZarn {
 public:
     std::string ran;
 
@@ -54,7 +54,7 @@ public:
     }
 };
 
-class NamingZarnConfig final : public IZarnConfig {
+class NamingZarnConfig final : public zarn_services::IZarnConfig {
 public:
     std::string ran;
 

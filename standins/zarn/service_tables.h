@@ -1,8 +1,8 @@
-// The mod loader's two services, as virtual tables with their operations at fixed
-// slots. Only the slots the plug-in calls are named; the rest keep the table's shape.
+// The stand-in loader's two services, as virtual tables with their operations at fixed
+// slots, declared here on their own: a plug-in that puts an operation at another slot
+// calls the wrong one, and the tests that load it fail. Only the slots a plug-in calls
+// are named; the rest keep the table's shape.
 #pragma once
-
-#include <orvalis/export.h>
 
 #include <cstdint>
 
@@ -59,6 +59,3 @@ public:
     virtual bool SetConfigValue(void* handle, const char* section, const char* key,
                                 const char* value) = 0;  // slot 4
 };
-
-// The loader's main service, fetched once while the library loads; null without a loader.
-ORVALIS_EXPORT extern IZarn* zarn;

@@ -1,8 +1,10 @@
-#include "loader/loader_services.h"
+#include "zarn/service_lookup.h"
 
-#include "loader/zarn_interface.h"
+#include "zarn/service_keys.h"
 
 #include <dlfcn.h>
+
+namespace {
 
 void* FetchLoaderService(const char* key) {
     // The loader is loaded already: this finds it; the handle is neither kept nor closed.
@@ -15,4 +17,14 @@ void* FetchLoaderService(const char* key) {
         return nullptr;
     }
     return getInterface(key);
+}
+
+}  // namespace
+
+zarn_services::IZarn* FetchMainService() {
+    return static_cast<zarn_services::IZarn*>(FetchLoaderService(kZarnMainServiceKey));
+}
+
+zarn_services::IZarnConfig* FetchConfigService() {
+    return static_cast<zarn_services::IZarnConfig*>(FetchLoaderService(kZarnConfigServiceKey));
 }
