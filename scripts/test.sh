@@ -46,6 +46,17 @@ run_format_stage() {
     fi
 }
 
+# The library's folders include downward only (scripts/check_layers.sh); counts as one.
+run_layers_stage() {
+    echo "=== stage layers: scripts/check_layers.sh"
+    if "$ROOT/scripts/check_layers.sh" >build/layers.log 2>&1; then
+        record_stage "layers" 1 0
+    else
+        cat build/layers.log
+        record_stage "layers" 0 1
+    fi
+}
+
 # Configures, builds and runs ctest for a preset; adds its counts to the totals.
 run_ctest_stage() {
     local name="$1" preset="$2"
@@ -82,6 +93,7 @@ run_ctest_stage() {
 
 mkdir -p build
 run_format_stage
+run_layers_stage
 run_ctest_stage "host" host
 run_ctest_stage "asan" asan
 run_ctest_stage "fuzz" fuzz
