@@ -9,3 +9,4 @@
 #include <orvalis/logger.h>
 #include <orvalis/mod_info.h>
 #include <orvalis/settings.h>
+#include <orvalis/settings_table.h>
