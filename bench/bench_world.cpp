@@ -25,7 +25,7 @@ constexpr MixShare kRealisticMix[] = {
 };
 static_assert(std::accumulate(std::begin(kRealisticMix), std::end(kRealisticMix), 0,
                               [](int sum, const MixShare& share) { return sum + share.count; }) ==
-              host_symbols::kPickupCount);
+              host_locations::kPickupCount);
 
 constexpr std::uint16_t kColouredModels[] = {
     372, 352, 353, 358, 357, 326, 331, 333, 335, 338, 339, 341, 334, 321, 322,
@@ -87,7 +87,7 @@ void BenchWorld::Clear() {
 
 void BenchWorld::FillRealisticMix() {
     Clear();
-    std::array<PickupKind, host_symbols::kPickupCount> kinds{};
+    std::array<PickupKind, host_locations::kPickupCount> kinds{};
     std::size_t next = 0;
     for (const MixShare& share : kRealisticMix) {
         for (int i = 0; i < share.count; ++i) {
@@ -99,14 +99,14 @@ void BenchWorld::FillRealisticMix() {
     for (std::size_t i = kinds.size() - 1; i > 0; --i) {
         std::swap(kinds[i], kinds[sequence.Next() % (i + 1)]);
     }
-    for (int slot = 0; slot < host_symbols::kPickupCount; ++slot) {
+    for (int slot = 0; slot < host_locations::kPickupCount; ++slot) {
         Place(slot, kinds[static_cast<std::size_t>(slot)], slot);
     }
 }
 
 void BenchWorld::FillInactive() {
     Clear();
-    for (int slot = 0; slot < host_symbols::kPickupCount; ++slot) {
+    for (int slot = 0; slot < host_locations::kPickupCount; ++slot) {
         if (slot % 3 == 0) {
             continue;  // never used: a zeroed record
         }

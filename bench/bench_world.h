@@ -2,7 +2,7 @@
 // matrix for every slot.
 #pragma once
 
-#include "host/host_symbols.h"
+#include "host/host_locations.h"
 #include "host/host_types.h"
 #include "host_world.h"
 
@@ -51,6 +51,6 @@ private:
     void Clear();
     void Place(int slot, PickupKind kind, int variant);
 
-    alignas(4096) std::array<ObjectRecord, host_symbols::kPickupCount> objects_{};
-    std::array<MatrixRecord, host_symbols::kPickupCount> matrices_{};
+    alignas(4096) std::array<ObjectRecord, host_locations::kPickupCount> objects_{};
+    std::array<MatrixRecord, host_locations::kPickupCount> matrices_{};
 };

@@ -2,7 +2,7 @@
 
 #include "karvo_world.h"
 
-#include "host/host_symbols.h"
+#include "host/host_locations.h"
 
 #include <cmath>
 #include <numbers>
@@ -81,7 +81,7 @@ PlacedWorld PlaceWorld(const World& world) {
     PlacedWorld placed;
     karvo::ResetWorld();
     karvo::SetCameraPosition(world.camera);
-    if (world.pickups.size() > static_cast<std::size_t>(host_symbols::kPickupCount)) {
+    if (world.pickups.size() > static_cast<std::size_t>(host_locations::kPickupCount)) {
         placed.error = "the world has more pickups than the game's table holds";
         return placed;
     }

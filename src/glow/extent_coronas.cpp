@@ -74,9 +74,9 @@ void RegisterModelExtentCoronas(std::uintptr_t object, std::uint16_t model,
         }
         const RwV3d local = LocalPoint(i, host::BoxMin(box), host::BoxMax(box));
         const CVector world = WorldPoint(object, local);
-        RegisterCorona(static_cast<unsigned long long>(object) + kFirstExtentCoronaOffset +
-                           static_cast<unsigned long long>(i),
-                       nullptr, red, green, blue, nPickupCoronaIntensity, world, fCoronaScale,
-                       65.0f, 0, 0, 0, 0, 0, 0.0f, false, -0.5f, false, 15.0f, false, false);
+        RegisterCorona(
+            CoronaId(object, kFirstExtentCoronaOffset + static_cast<unsigned long long>(i)),
+            nullptr, red, green, blue, nPickupCoronaIntensity, world, fCoronaScale, 65.0f, 0, 0, 0,
+            0, 0, 0.0f, false, -0.5f, false, 15.0f, false, false);
     }
 }

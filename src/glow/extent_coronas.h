@@ -1,14 +1,9 @@
 // The row of faint coronas along the longest axis of a pickup's model.
 #pragma once
 
-#include <cstdint>
+#include "glow/glow_pass.h"
 
-// The pickup's colour bytes in single precision, as the coloured glow uses them.
-struct GlowColour {
-    float red;
-    float green;
-    float blue;
-};
+#include <cstdint>
 
 // Registers the four model-extent coronas of the object at `object` (its address is also
 // the base of their identifiers). Does nothing for a model without model info or box.

@@ -2,10 +2,11 @@
 #include <orvalis/settings.h>
 
 #include "glow/extent_coronas.h"
+#include "glow/glow_pass.h"
 #include "glow/settings.h"
 #include "host/host_globals.h"
+#include "host/host_locations.h"
 #include "host/host_records.h"
-#include "host/host_symbols.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,6 +33,9 @@ constexpr unsigned kBlinkStepShift = 9;  // one blink step lasts 512 ms
 constexpr std::uint64_t kBlinkStepMask = 7;
 constexpr std::uint64_t kFlickerStep = 3;  // the step at which a corona flickers
 
+// Identifier offsets from the object's address; the base one serves the pulse and outer
+// coronas and every shadow.
+constexpr unsigned long long kBaseIdOffset = 0;
 constexpr unsigned long long kInnerCoronaOffset = 1;
 constexpr unsigned long long kCentredCoronaOffset = 9;
 
@@ -70,27 +74,28 @@ float DistanceToCamera(const CVector* position) {
 }
 
 // Shifted by the object's address, so that neighbouring pickups do not pulse in step.
-double Pulse(unsigned long long id) {
+double Pulse(std::uintptr_t object) {
     const std::uint32_t step =
-        (*m_snTimeInMilliseconds + static_cast<std::uint32_t>(id)) & kPulseStepMask;
+        (*m_snTimeInMilliseconds + static_cast<std::uint32_t>(object)) & kPulseStepMask;
     return std::sin(static_cast<double>(step) * kPulseRadiansPerStep);
 }
 
 // Inlined, like the blinking corona below: the frame makes these calls hundreds of times.
-[[gnu::always_inline]] inline void StorePickupShadow(unsigned long long id, CVector* position,
+[[gnu::always_inline]] inline void StorePickupShadow(std::uintptr_t object, CVector* position,
                                                      unsigned char red, unsigned char green,
                                                      unsigned char blue) {
-    StoreStaticShadow(id, 2, *gpShadowExplosionTex, position, 2.0f, 0.0f, 0.0f, -2.0f, 16, red,
-                      green, blue, 4.0f, 1.0f, 40.0f, false, 0.0f);
+    StoreStaticShadow(CoronaId(object, kBaseIdOffset), 2, *gpShadowExplosionTex, position, 2.0f,
+                      0.0f, 0.0f, -2.0f, 16, red, green, blue, 4.0f, 1.0f, 40.0f, false, 0.0f);
 }
 
-void RegisterPulseCorona(unsigned long long id, CVector* position, unsigned char red,
+void RegisterPulseCorona(std::uintptr_t object, CVector* position, unsigned char red,
                          unsigned char green, unsigned char blue, float size, int type) {
-    RegisterCorona(id, nullptr, red, green, blue, nPickupCoronaIntensity, *position, size, 40.0f,
-                   CoronaType(type), 0, 0, 0, 0, 0.0f, false, 1.5f, false, 15.0f, false, false);
+    RegisterCorona(CoronaId(object, kBaseIdOffset), nullptr, red, green, blue,
+                   nPickupCoronaIntensity, *position, size, 40.0f, CoronaType(type), 0, 0, 0, 0,
+                   0.0f, false, 1.5f, false, 15.0f, false, false);
 }
 
-void GlowCollectible(unsigned long long id, CVector* position) {
+void GlowCollectible(std::uintptr_t object, CVector* position) {
     const float distance = DistanceToCamera(position);
     if (!(distance < kCollectibleRange)) {
         return;
@@ -98,15 +103,16 @@ void GlowCollectible(unsigned long long id, CVector* position) {
     if (!bDoCollectiblesGlowing) {
         return;
     }
-    const double pulse = Pulse(id);
+    const double pulse = Pulse(object);
     const float fade = kCollectibleRange - distance;
     const unsigned char grey = static_cast<unsigned char>(static_cast<int>(
         (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * 0.0714285746216774) * 255.0));
-    RegisterPulseCorona(id, position, grey, grey, grey, fCoronaScale * 0.6f, nCollectCoronaType);
-    StorePickupShadow(id, position, grey, grey, grey);
+    RegisterPulseCorona(object, position, grey, grey, grey, fCoronaScale * 0.6f,
+                        nCollectCoronaType);
+    StorePickupShadow(object, position, grey, grey, grey);
 }
 
-void GlowMoney(unsigned long long id, CVector* position) {
+void GlowMoney(std::uintptr_t object, CVector* position) {
     const float distance = DistanceToCamera(position);
     if (!(distance < kMoneyRange)) {
         return;
@@ -114,13 +120,13 @@ void GlowMoney(unsigned long long id, CVector* position) {
     if (!bDoMoneyGlowing) {
         return;
     }
-    const double pulse = Pulse(id);
+    const double pulse = Pulse(object);
     const float fade = kMoneyRange - distance;
     const unsigned char green = static_cast<unsigned char>(
         static_cast<int>(64.0 * (((pulse * 0.20000000298023224 + 0.3) * static_cast<double>(fade)) *
                                  0.05000000074505806)));
-    RegisterPulseCorona(id, position, 0, green, 0, fCoronaScale * 0.25f, nMoneyCoronaType);
-    StorePickupShadow(id, position, 0, green, 0);
+    RegisterPulseCorona(object, position, 0, green, 0, fCoronaScale * 0.25f, nMoneyCoronaType);
+    StorePickupShadow(object, position, 0, green, 0);
 }
 
 // A model without an entry of its own glows in the default colour.
@@ -131,8 +137,8 @@ GlowColour ColourOf(std::uint16_t model) {
             static_cast<float>(colour.b)};
 }
 
-void RegisterCentredCorona(unsigned long long id, CVector* position, const GlowColour& colour) {
-    RegisterCorona(id + kCentredCoronaOffset, nullptr, ScaledByte(colour.red, 0.495f),
+void RegisterCentredCorona(std::uintptr_t object, CVector* position, const GlowColour& colour) {
+    RegisterCorona(CoronaId(object, kCentredCoronaOffset), nullptr, ScaledByte(colour.red, 0.495f),
                    ScaledByte(colour.green, 0.495f), ScaledByte(colour.blue, 0.495f),
                    nPickupCenteredCoronaIntensity, *position, fCoronaScale * 1.2f, 50.0f,
                    CoronaType(nCenteredCoronaType), 0, 1, 0, 1, 0.0f, false, 1.5f, false, 15.0f,
@@ -140,10 +146,10 @@ void RegisterCentredCorona(unsigned long long id, CVector* position, const GlowC
 }
 
 // With random glowing each pickup's cycle is shifted by its object's address.
-std::uint64_t BlinkPhase(unsigned long long id) {
+std::uint64_t BlinkPhase(std::uintptr_t object) {
     const std::uint32_t clock = *m_snTimeInMilliseconds;
     if (bRandomPickupsGlowing) {
-        return (static_cast<std::uint64_t>(clock) + id) >> kBlinkStepShift;
+        return (static_cast<std::uint64_t>(clock) + object) >> kBlinkStepShift;
     }
     return static_cast<std::uint64_t>(clock >> kBlinkStepShift);
 }
@@ -180,8 +186,8 @@ ByteColour Scaled(const GlowColour& colour, float factor) {
                    15.0f, false, false);
 }
 
-void StoreColouredShadow(unsigned long long id, CVector* position, const ByteColour& shadow) {
-    StorePickupShadow(id, position, shadow.red, shadow.green, shadow.blue);
+void StoreColouredShadow(std::uintptr_t object, CVector* position, const ByteColour& shadow) {
+    StorePickupShadow(object, position, shadow.red, shadow.green, shadow.blue);
 }
 
 // The random draw comes first, whether the light is then added or not.
@@ -196,39 +202,39 @@ void AddPickupLight(const CVector* position, const GlowColour& colour) {
              colour.red * 0.0039f, colour.green * 0.0039f, colour.blue * 0.0039f, 0, true, nullptr);
 }
 
-void GlowColoured(const CPickup* pickup, unsigned long long id, CVector* position,
+void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* position,
                   std::uint16_t model) {
     if (host::PickupGlowByte(pickup) == 0) {
         return;
     }
     const GlowColour colour = ColourOf(model);
     if (PickupsOnlyCentered.contains(model)) {
-        RegisterCentredCorona(id, position, colour);
+        RegisterCentredCorona(object, position, colour);
         return;
     }
-    const std::uint64_t phase = BlinkPhase(id);
+    const std::uint64_t phase = BlinkPhase(object);
     const bool outerLit = IsLit(phase & kBlinkStepMask);
     const bool innerLit = IsLit((phase - 1) & kBlinkStepMask);  // one step behind the outer
     const ByteColour lit = Scaled(colour, 0.45f);
     const ByteColour shadow = Scaled(colour, 0.2f);
 
-    RegisterBlinkingCorona(id, position, outerLit ? lit : kBlack, nPickupOuterCoronaIntensity,
-                           fCoronaScale * 0.76f);
+    RegisterBlinkingCorona(CoronaId(object, kBaseIdOffset), position, outerLit ? lit : kBlack,
+                           nPickupOuterCoronaIntensity, fCoronaScale * 0.76f);
     if (outerLit) {
-        StoreColouredShadow(id, position, shadow);
+        StoreColouredShadow(object, position, shadow);
         if (bEmitLight) {
             AddPickupLight(position, colour);
         }
     }
     // The dark inner corona takes the outer intensity, as the dark outer one does.
-    RegisterBlinkingCorona(id + kInnerCoronaOffset, position, innerLit ? lit : kBlack,
+    RegisterBlinkingCorona(CoronaId(object, kInnerCoronaOffset), position, innerLit ? lit : kBlack,
                            innerLit ? nPickupInnerCoronaIntensity : nPickupOuterCoronaIntensity,
                            fCoronaScale * 0.6f);
     if (innerLit) {
-        StoreColouredShadow(id, position, shadow);
+        StoreColouredShadow(object, position, shadow);
     }
     if (bDoBBoxCorona) {
-        RegisterModelExtentCoronas(static_cast<std::uintptr_t>(id), model, colour);
+        RegisterModelExtentCoronas(object, model, colour);
     }
 }
 
@@ -237,22 +243,21 @@ void GlowActivePickup(CPickup* pickup) {
     if (object == 0) {
         return;
     }
-    if (host::ObjectLiveWord(object) < 0) {
+    if (host::ObjectState(object) < 0) {
         return;
     }
-    const unsigned long long id = static_cast<unsigned long long>(object);
     CVector* position = host::ObjectPositionAddress(object);
     const std::uint16_t model = host::ObjectModelId(object);
     // Only the pulsing glows look at the distance, so only they pay for it.
     switch (Classify(model)) {
         case GlowKind::Collectible:
-            GlowCollectible(id, position);
+            GlowCollectible(object, position);
             return;
         case GlowKind::Money:
-            GlowMoney(id, position);
+            GlowMoney(object, position);
             return;
         case GlowKind::Coloured:
-            GlowColoured(pickup, id, position, model);
+            GlowColoured(pickup, object, position, model);
             return;
     }
 }
@@ -280,9 +285,9 @@ void HookOf_ProcessGame() {
     }
     // Four slots per turn of the loop, in ascending order: most slots are empty, and then
     // the loop's own instructions are a good part of a slot's cost.
-    static_assert(host_symbols::kPickupCount % 4 == 0);
+    static_assert(host_locations::kPickupCount % 4 == 0);
     CPickup* const pickups = aPickups;
-    CPickup* const end = pickups + host_symbols::kPickupCount;
+    CPickup* const end = pickups + host_locations::kPickupCount;
     for (CPickup* group = pickups; group != end; group += 4) {
         DoPickupGlowing(group);
         DoPickupGlowing(group + 1);

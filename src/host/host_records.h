@@ -15,7 +15,7 @@ inline constexpr std::size_t kPickupFlags = 0x21;
 inline constexpr std::size_t kObjectTransform = 0x08;  // CSimpleTransform, position first
 inline constexpr std::size_t kObjectMatrix = 0x18;
 inline constexpr std::size_t kObjectModelId = 0x32;
-inline constexpr std::size_t kObjectLiveWord = 0x1A4;  // negative: the slot is skipped
+inline constexpr std::size_t kObjectState = 0x1A4;  // signed; negative: the slot is skipped
 
 inline constexpr std::size_t kMatrixRow0 = 0x00;
 inline constexpr std::size_t kMatrixRow1 = 0x10;
@@ -69,8 +69,8 @@ inline std::uintptr_t ObjectMatrix(std::uintptr_t object) {
 inline std::uint16_t ObjectModelId(std::uintptr_t object) {
     return Load<std::uint16_t>(AsPointer(object), host_layout::kObjectModelId);
 }
-inline std::int32_t ObjectLiveWord(std::uintptr_t object) {
-    return Load<std::int32_t>(AsPointer(object), host_layout::kObjectLiveWord);
+inline std::int32_t ObjectState(std::uintptr_t object) {
+    return Load<std::int32_t>(AsPointer(object), host_layout::kObjectState);
 }
 inline const CSimpleTransform* ObjectTransform(std::uintptr_t object) {
     return reinterpret_cast<const CSimpleTransform*>(object + host_layout::kObjectTransform);

@@ -15,10 +15,4 @@ inline constexpr const char* kAddLight = "_ZN12CPointLights8AddLightEh7CVectorS0
 inline constexpr const char* kFindPlayerPed = "_Z13FindPlayerPedi";
 inline constexpr const char* kTransformPoint = "_Z14TransformPointR5RwV3dRK16CSimpleTransformRKS_";
 inline constexpr const char* kGameProcess = "_ZN5CGame7ProcessEv";
-
-// Offsets from the host library's load address of two 64-bit values it keeps there.
-inline constexpr unsigned long kPickupsOffset = 0x84F818;
-inline constexpr unsigned long kModelInfoPtrsOffset = 0x850DB8;
-
-inline constexpr int kPickupCount = 620;
 }  // namespace host_symbols

@@ -1,6 +1,7 @@
 #include "loader/host_binding.h"
 
 #include "host/host_globals.h"
+#include "host/host_locations.h"
 #include "host/host_symbols.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ void MissingItems::Add(const char* name) {
 
 namespace {
 
+using namespace host_locations;
 using namespace host_symbols;
 
 std::uintptr_t ReadFixedLocation(std::uintptr_t base, unsigned long offset) {

@@ -23,6 +23,9 @@ struct HostBinding {
     std::uintptr_t processAddress = 0;  // the host's per-frame update, to be hooked
 };
 
-// Looks everything up in the contract's order and fills the host globals. Returns
-// false, with every missing item named in `missing`, when anything is absent.
+// Looks everything up and fills the host globals, always in one order, which is the
+// order of the loader calls at every start: the library's load address and handle, the
+// pickup table, camera, clock, shadow texture, model-info table, cutscene flag, the corona,
+// shadow, light, player and transform functions, and last the update to be hooked.
+// Returns false, with every missing item named in `missing`, when anything is absent.
 bool BindHost(zarn_services::IZarn& loader, HostBinding& binding, MissingItems& missing);

@@ -1,13 +1,13 @@
 #include "fixed_locations.h"
 
-#include "host/host_symbols.h"
+#include "host/host_locations.h"
 
 #include <cstddef>
 
 namespace karvo {
 
-using host_symbols::kModelInfoPtrsOffset;
-using host_symbols::kPickupsOffset;
+using host_locations::kModelInfoPtrsOffset;
+using host_locations::kPickupsOffset;
 
 // fixed_locations.ld places this section at the pickup table's offset from the load address.
 struct FixedLocations {

@@ -6,14 +6,14 @@
 #include "karvo_world.h"
 #include "world_state.h"
 
-#include "host/host_symbols.h"
+#include "host/host_locations.h"
 
 #include <cstring>
 
 namespace karvo {
 namespace {
 
-using host_symbols::kPickupCount;
+using host_locations::kPickupCount;
 
 struct World {
     Pickup pickups[kPickupCount];

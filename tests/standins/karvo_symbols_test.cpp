@@ -5,6 +5,7 @@
 
 #include "karvo_world.h"
 
+#include "host/host_locations.h"
 #include "host/host_symbols.h"
 
 #include <dlfcn.h>
@@ -17,6 +18,7 @@
 
 namespace {
 
+using namespace host_locations;
 using namespace host_symbols;
 
 struct ExpectedSymbol {

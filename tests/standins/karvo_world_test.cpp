@@ -3,6 +3,7 @@
 #include "karvo_world.h"
 
 #include "host/host_functions.h"
+#include "host/host_locations.h"
 #include "host/host_records.h"
 #include "host/host_symbols.h"
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using namespace host_locations;
 using namespace host_symbols;
 
 // The game's symbols, looked up by text as the plug-in does.
@@ -52,7 +54,7 @@ TEST_F(KarvoWorld, RecordsReadBackThroughThePluginsAccessors) {
     EXPECT_EQ(host::PickupGlowByte(pickup), 0x7E);
     EXPECT_EQ(host::PickupFlags(pickup), 0x2B);
     EXPECT_EQ(host::ObjectModelId(address), 349);
-    EXPECT_EQ(host::ObjectLiveWord(address), -7);
+    EXPECT_EQ(host::ObjectState(address), -7);
     EXPECT_EQ(host::ObjectTransform(address)->m_vPosn.y, -2.0f);
     EXPECT_EQ(host::ObjectTransform(address)->m_fHeading, 0.5f);
     const std::uintptr_t matrix = host::ObjectMatrix(address);

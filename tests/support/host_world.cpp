@@ -69,7 +69,7 @@ void WriteHeading(std::uintptr_t object, float heading) {
 }
 
 void WriteLiveWord(std::uintptr_t object, std::int32_t value) {
-    Store(object + host_layout::kObjectLiveWord, value);
+    Store(object + host_layout::kObjectState, value);
 }
 
 void WriteMatrix(std::uintptr_t object, std::uintptr_t record, const HostMatrix& matrix) {

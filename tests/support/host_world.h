@@ -3,7 +3,7 @@
 // the host-address globals pointing into them; and the writers of an object's record.
 #pragma once
 
-#include "host/host_symbols.h"
+#include "host/host_locations.h"
 #include "host/host_types.h"
 
 #include <array>
@@ -52,7 +52,7 @@ private:
         float values[6];
     };
 
-    std::array<CPickup, host_symbols::kPickupCount> pickups_{};
+    std::array<CPickup, host_locations::kPickupCount> pickups_{};
     alignas(16) std::array<unsigned char, 0x900> camera_{};
     alignas(16) std::array<unsigned char, 0x50> ped_{};
     std::array<CBaseModelInfo*, kModelCount> modelTable_{};

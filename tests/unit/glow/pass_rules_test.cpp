@@ -39,7 +39,7 @@ TEST_F(FrameHookTest, RunsTheHostUpdateFirstThenEverySlotInAscendingOrder) {
 
 TEST_F(FrameHookTest, ReachesTheLastSlotButNoFurther) {
     bDisableInCutscene = false;
-    for (int slot = 0; slot < host_symbols::kPickupCount; ++slot) {
+    for (int slot = 0; slot < host_locations::kPickupCount; ++slot) {
         AddPickupAt(0x1000 + static_cast<std::size_t>(slot) * 0x200, slot, kMoney);
     }
     HookOf_ProcessGame();
