@@ -9,24 +9,24 @@ using setting_bindings::DefaultOf;
 // The categories hold their defaults from load on; OnModLoad may recolour them. The
 // configured ones take theirs from the settings table.
 namespace PickupColors {
-constinit CRGBA Default = DefaultOf(&Default);
-constinit CRGBA Melee = DefaultOf(&Melee);
-constinit CRGBA Throwable = DefaultOf(&Throwable);
-constinit CRGBA Handgun = DefaultOf(&Handgun);
-constinit CRGBA Shotgun = DefaultOf(&Shotgun);
-constinit CRGBA Submachine = DefaultOf(&Submachine);
-constinit CRGBA Assault = DefaultOf(&Assault);
-constinit CRGBA Sniper = DefaultOf(&Sniper);
-constinit CRGBA Heavy = DefaultOf(&Heavy);
-constinit CRGBA Misc = DefaultOf(&Misc);
-constinit CRGBA Health = DefaultOf(&Health);
-constinit CRGBA Armour = DefaultOf(&Armour);
-constinit CRGBA Gift = DefaultOf(&Gift);
-constinit CRGBA Special1 = DefaultOf(&Special1);
+constinit CRGBA Default = DefaultOf<&Default>();
+constinit CRGBA Melee = DefaultOf<&Melee>();
+constinit CRGBA Throwable = DefaultOf<&Throwable>();
+constinit CRGBA Handgun = DefaultOf<&Handgun>();
+constinit CRGBA Shotgun = DefaultOf<&Shotgun>();
+constinit CRGBA Submachine = DefaultOf<&Submachine>();
+constinit CRGBA Assault = DefaultOf<&Assault>();
+constinit CRGBA Sniper = DefaultOf<&Sniper>();
+constinit CRGBA Heavy = DefaultOf<&Heavy>();
+constinit CRGBA Misc = DefaultOf<&Misc>();
+constinit CRGBA Health = DefaultOf<&Health>();
+constinit CRGBA Armour = DefaultOf<&Armour>();
+constinit CRGBA Gift = DefaultOf<&Gift>();
+constinit CRGBA Special1 = DefaultOf<&Special1>();
 constinit CRGBA Special2 = {58, 61, 217, 255};  // no key: free for other plug-ins
-constinit CRGBA PropertySale = DefaultOf(&PropertySale);
-constinit CRGBA PropertyLocked = DefaultOf(&PropertyLocked);
-constinit CRGBA Yellow = DefaultOf(&Yellow);
+constinit CRGBA PropertySale = DefaultOf<&PropertySale>();
+constinit CRGBA PropertyLocked = DefaultOf<&PropertyLocked>();
+constinit CRGBA Yellow = DefaultOf<&Yellow>();
 constinit CRGBA Purple = {255, 139, 244, 255};  // no key: free for other plug-ins
 }  // namespace PickupColors
 

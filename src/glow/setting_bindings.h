@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace setting_bindings {
@@ -85,6 +87,8 @@ constexpr bool Fits(const float*, const orvalis::SettingDescription& row) {
            row.storage == orvalis::SettingStorage::kClamped;
 }
 
+// Compared as strings and by type only: a sanitizer build does not fold comparisons of
+// global addresses in constant expressions.
 consteval bool BindingsMatchTheTable() {
     for (std::size_t i = 0; i < kBindings.size(); ++i) {
         if (!SameText(kBindings[i].key, orvalis::kSettings[i].key) ||
@@ -92,42 +96,53 @@ consteval bool BindingsMatchTheTable() {
                         kBindings[i].global)) {
             return false;
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (kBindings[j].global == kBindings[i].global) {
-                return false;
-            }
-        }
     }
     return true;
 }
-static_assert(BindingsMatchTheTable(), "a binding's key, type or global does not fit its row");
+static_assert(BindingsMatchTheTable(), "a binding's key or type does not fit its row");
 
-template <typename T>
-consteval const char* DefaultTextOf(T* global) {
-    for (std::size_t i = 0; i < kBindings.size(); ++i) {
-        const auto* bound = std::get_if<T*>(&kBindings[i].global);
-        if (bound != nullptr && *bound == global) {
-            return orvalis::kSettings[i].defaultText;
+// Globals are told apart as template arguments, which needs no address comparison.
+template <auto* Global>
+struct GlobalTag {};
+
+template <std::size_t Row>
+inline constexpr auto* kBoundGlobal =
+    std::get<kBindings[Row].global.index()>(kBindings[Row].global);
+
+template <auto* Global, std::size_t... Rows>
+consteval std::size_t RowOf(std::index_sequence<Rows...>) {
+    constexpr bool kIsRow[] = {std::is_same_v<GlobalTag<kBoundGlobal<Rows>>, GlobalTag<Global>>...};
+    for (std::size_t row = 0; row < sizeof...(Rows); ++row) {
+        if (kIsRow[row]) {
+            return row;
         }
     }
     throw "the global has no row in the settings table";
 }
 
-// The compiled-in value of a bound global, stored as a read value would be.
-consteval CRGBA DefaultOf(CRGBA* global) {
-    return default_text::ReadColour(DefaultTextOf(global));
+// A default text read as the load stores a value of the global's type.
+consteval CRGBA ReadDefault(std::type_identity<CRGBA>, const char* text) {
+    return default_text::ReadColour(text);
 }
-consteval std::uint8_t DefaultOf(std::uint8_t* global) {
-    return static_cast<std::uint8_t>(default_text::ReadWhole(DefaultTextOf(global)));
+consteval std::uint8_t ReadDefault(std::type_identity<std::uint8_t>, const char* text) {
+    return static_cast<std::uint8_t>(default_text::ReadWhole(text));
 }
-consteval bool DefaultOf(bool* global) {
-    return (default_text::ReadWhole(DefaultTextOf(global)) & 1) != 0;
+consteval bool ReadDefault(std::type_identity<bool>, const char* text) {
+    return (default_text::ReadWhole(text) & 1) != 0;
 }
-consteval int DefaultOf(int* global) {
-    return default_text::ReadWhole(DefaultTextOf(global));
+consteval int ReadDefault(std::type_identity<int>, const char* text) {
+    return default_text::ReadWhole(text);
 }
-consteval float DefaultOf(float* global) {
-    return default_text::ReadDecimal(DefaultTextOf(global));
+consteval float ReadDefault(std::type_identity<float>, const char* text) {
+    return default_text::ReadDecimal(text);
+}
+
+// The compiled-in value of a bound global: its row's default text.
+template <auto* Global>
+consteval auto DefaultOf() {
+    constexpr std::size_t kRow = RowOf<Global>(std::make_index_sequence<kBindings.size()>{});
+    return ReadDefault(std::type_identity<std::remove_pointer_t<decltype(Global)>>{},
+                       orvalis::kSettings[kRow].defaultText);
 }
 
 }  // namespace setting_bindings
