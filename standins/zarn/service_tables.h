@@ -1,7 +1,9 @@
 // The stand-in loader's two services, as virtual tables with their operations at fixed
-// slots, declared here on their own: a plug-in that puts an operation at another slot
-// calls the wrong one, and the tests that load it fail. Only the slots a plug-in calls
-// are named; the rest keep the table's shape.
+// slots, written here on their own: a plug-in that puts an operation at another slot
+// calls the wrong one, and the tests that load it fail. The names are the plug-in's
+// (zarn_services), so that a sanitizer's check of an object's dynamic type accepts a call
+// across the two declarations. Only the slots a plug-in calls are named; the rest keep
+// the table's shape.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,8 @@ inline constexpr const char* kZarnMainServiceKey = "ZarnInterface";
 inline constexpr const char* kZarnConfigServiceKey = "ZarnConfig";
 
 using ZarnGetInterfaceFn = void* (*)(const char* key);
+
+namespace zarn_services {
 
 class IZarn {
 public:
@@ -59,3 +63,10 @@ public:
     virtual bool SetConfigValue(void* handle, const char* section, const char* key,
                                 const char* value) = 0;  // slot 4
 };
+
+}  // namespace zarn_services
+
+namespace zarn_loader {
+using zarn_services::IZarn;
+using zarn_services::IZarnConfig;
+}  // namespace zarn_loader

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.Path().empty());
         zarn_loader::SetConfigDirectory(folder_.Path());
-        config_ = static_cast<IZarnConfig*>(FetchService(kZarnConfigServiceKey));
+        config_ = static_cast<zarn_services::IZarnConfig*>(FetchService(kZarnConfigServiceKey));
         ASSERT_NE(config_, nullptr);
         handle_ = config_->CreateConfigHandle();
     }
@@ -33,7 +33,7 @@ protected:
     }
 
     ConfigFolder folder_;
-    IZarnConfig* config_ = nullptr;
+    zarn_services::IZarnConfig* config_ = nullptr;
     void* handle_ = nullptr;
 };
 

@@ -16,8 +16,8 @@ inline void* FetchService(const char* key) {
     return getInterface != nullptr ? getInterface(key) : nullptr;
 }
 
-inline IZarn& Zarn() {
-    return *static_cast<IZarn*>(FetchService(kZarnMainServiceKey));
+inline zarn_services::IZarn& Zarn() {
+    return *static_cast<zarn_services::IZarn*>(FetchService(kZarnMainServiceKey));
 }
 
 class ZarnControlsReset : public ::testing::Test {
