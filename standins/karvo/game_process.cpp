@@ -1,12 +1,9 @@
-// The game's per-frame update. Its entry begins with a pad of no-ops that the stand-in
-// loader's HookFunction overwrites with a jump, so that a hook on it is real.
+// The game's per-frame update, which plug-ins hook through the stand-in loader.
 #include "host_exports.h"
 
 #include "call_log.h"
 
-#include "zarn_hookable.h"
-
-ZARN_HOOKABLE void CGame::Process() {
+void CGame::Process() {
     karvo::BeginFrame();
     karvo::RecordCall(karvo::GameProcessCall{});
 }

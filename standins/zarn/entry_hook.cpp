@@ -1,76 +1,207 @@
 #include "entry_hook.h"
 
-#include "no_op_pad.h"
-#include "zarn_hookable.h"
+#include "code_memory.h"
+#include "hook_journal.h"
+#include "instruction_decoder.h"
+#include "native_code.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstring>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <span>
 
 namespace zarn_loader {
 namespace {
 
-using Pad = std::array<unsigned char, kHookPadBytes>;
+// What the loader keeps of an entry it hooked, so that a second hook chains through it.
+struct HookedEntry {
+    std::size_t displacedBytes = 0;
+    std::uintptr_t replacement = 0;  // where the entry's jump leads now
+    int hooks = 0;
+    std::string function;
+};
 
-#if defined(__x86_64__)
-// movabs r11, replacement; jmp r11. The three bytes behind it stay no-ops.
-Pad JumpTo(std::uintptr_t replacement) {
-    Pad code;
-    code.fill(0x90);
-    code[0] = 0x49;
-    code[1] = 0xBB;
-    std::memcpy(&code[2], &replacement, sizeof replacement);
-    code[10] = 0x41;
-    code[11] = 0xFF;
-    code[12] = 0xE3;
-    return code;
-}
-#elif defined(__aarch64__)
-// ldr x16, #8; br x16; .quad replacement
-Pad JumpTo(std::uintptr_t replacement) {
-    constexpr std::uint32_t kLoadX16FromPlus8 = 0x58000050;
-    constexpr std::uint32_t kBranchToX16 = 0xD61F0200;
-    Pad code;
-    std::memcpy(&code[0], &kLoadX16FromPlus8, sizeof kLoadX16FromPlus8);
-    std::memcpy(&code[4], &kBranchToX16, sizeof kBranchToX16);
-    std::memcpy(&code[8], &replacement, sizeof replacement);
-    return code;
-}
-#endif
-
-bool StartsWithPad(const unsigned char* entry) {
-    return IsNoOpPad(kNativeInstructionSet, std::span<const unsigned char>(entry, kHookPadBytes));
+std::mutex& HookLock() {
+    static std::mutex lock;
+    return lock;
 }
 
-bool Protect(std::uintptr_t first, std::uintptr_t last, int protection) {
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = first & ~(pageSize - 1);
-    const std::uintptr_t end = (last + pageSize) & ~(pageSize - 1);
-    return mprotect(reinterpret_cast<void*>(begin), end - begin, protection) == 0;
+std::map<std::uintptr_t, HookedEntry>& HookedEntries() {
+    static std::map<std::uintptr_t, HookedEntry> entries;
+    return entries;
+}
+
+HookResult Refused(std::string reason) {
+    return {0, std::move(reason)};
+}
+
+std::span<const unsigned char> CodeAt(std::uintptr_t address, std::size_t bytes) {
+    return {reinterpret_cast<const unsigned char*>(address), bytes};
+}
+
+std::int64_t From(std::uintptr_t address, std::uintptr_t entry) {
+    return static_cast<std::int64_t>(address - entry);
+}
+
+// The instructions the jump overwrites, whole: from the entry to the first boundary at or
+// behind the jump's end. Empty with a refusal when they cannot be had.
+struct Displaced {
+    Disassembly disassembly;
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    std::string refusal;
+};
+
+Displaced DecodeDisplaced(const InstructionDecoder& decoder, std::uintptr_t entry,
+                          std::size_t available) {
+    Displaced displaced;
+    displaced.disassembly = decoder.Decode(CodeAt(entry, available), entry, kEntryJumpBytes);
+    for (const cs_insn& instruction : displaced.disassembly.Instructions()) {
+        if (displaced.bytes >= kEntryJumpBytes) {
+            break;
+        }
+        displaced.bytes += instruction.size;
+        ++displaced.count;
+    }
+    if (displaced.bytes < kEntryJumpBytes) {
+        displaced.refusal = displaced.bytes == available
+                                ? "it is " + std::to_string(available) +
+                                      " bytes long, too short for the " +
+                                      std::to_string(kEntryJumpBytes) + "-byte jump"
+                                : "Capstone cannot decode the instruction at " +
+                                      OffsetText(static_cast<std::int64_t>(displaced.bytes));
+    }
+    return displaced;
+}
+
+// A branch from the rest of the function into the displaced bytes would land in the middle
+// of the jump. A branch to the entry itself is a call of the hooked function.
+std::string FindBranchBack(const FunctionExtent& function, std::uintptr_t entry,
+                           std::size_t displacedBytes) {
+    const InstructionDecoder scanner(true);
+    const Disassembly whole = scanner.Decode(CodeAt(function.begin, function.size), function.begin);
+    for (const cs_insn& instruction : whole.Instructions()) {
+        if (instruction.address >= entry && instruction.address < entry + displacedBytes) {
+            continue;
+        }
+        const auto target = DirectBranchTarget(instruction);
+        if (target && *target > entry && *target < entry + displacedBytes) {
+            return "the instruction at " + OffsetText(From(instruction.address, entry)) +
+                   " branches back to " + OffsetText(From(*target, entry)) + ", into the " +
+                   std::to_string(displacedBytes) + " bytes the jump displaces";
+        }
+    }
+    return {};
+}
+
+HookResult Chain(std::uintptr_t entry, HookedEntry& hooked, std::uintptr_t replacement) {
+    const std::uintptr_t previous = hooked.replacement;
+    const auto* word = reinterpret_cast<const unsigned char*>(&replacement);
+    if (!OverwriteCode(entry + kEntryJumpTargetOffset, {word, sizeof replacement})) {
+        return Refused("its code cannot be made writable");
+    }
+    hooked.replacement = replacement;
+    ++hooked.hooks;
+    AddToHookJournal({entry, replacement, previous, hooked.hooks, hooked.function});
+    return {previous, {}};
+}
+
+HookResult HookFresh(std::uintptr_t entry, std::uintptr_t replacement,
+                     const FunctionExtent& function) {
+    const InstructionDecoder decoder(false);
+    if (!decoder.IsOpen()) {
+        return Refused("Capstone cannot be opened");
+    }
+    const std::size_t available = function.begin + function.size - entry;
+    const Displaced displaced = DecodeDisplaced(decoder, entry, available);
+    if (!displaced.refusal.empty()) {
+        return Refused(displaced.refusal);
+    }
+    if (std::string branchBack = FindBranchBack(function, entry, displaced.bytes);
+        !branchBack.empty()) {
+        return Refused(branchBack);
+    }
+    const auto pageBytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t trampoline = MapNear(entry, kTrampolineReach, pageBytes);
+    if (trampoline == 0) {
+        return Refused("no memory for its trampoline can be had within reach of the entry");
+    }
+    const RelocatedCode relocated =
+        RelocateDisplaced(displaced.disassembly.Instructions().first(displaced.count), entry,
+                          displaced.bytes, trampoline);
+    std::string refusal = relocated.refusal;
+    if (refusal.empty() && relocated.code.size() > pageBytes) {
+        refusal = "its trampoline does not fit in a page";
+    }
+    if (refusal.empty()) {
+        std::copy(relocated.code.begin(), relocated.code.end(),
+                  reinterpret_cast<unsigned char*>(trampoline));
+        if (!MakeExecutable(trampoline, pageBytes)) {
+            refusal = "its trampoline cannot be made executable";
+        } else if (!OverwriteCode(entry, EntryJump(replacement))) {
+            refusal = "its code cannot be made writable";
+        }
+    }
+    if (!refusal.empty()) {
+        Unmap(trampoline, pageBytes);
+        return Refused(refusal);
+    }
+    HookedEntries()[entry] = {displaced.bytes, replacement, 1, function.name};
+    AddToHookJournal({entry, replacement, trampoline, 1, function.name});
+    return {trampoline, {}};
 }
 
 }  // namespace
 
-std::uintptr_t HookPaddedEntry(std::uintptr_t entry, std::uintptr_t replacement) {
+std::string OffsetText(std::int64_t offset) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%c0x%" PRIx64, offset < 0 ? '-' : '+',
+                  static_cast<std::uint64_t>(offset < 0 ? -offset : offset));
+    return text;
+}
+
+HookResult HookEntry(std::uintptr_t entry, std::uintptr_t replacement,
+                     const FunctionExtent& function) {
     if (entry == 0 || replacement == 0) {
-        return 0;
+        return Refused("no entry or no replacement was given");
     }
-    auto* code = reinterpret_cast<unsigned char*>(entry);
-    if (!StartsWithPad(code)) {
-        return 0;
+    if (entry < function.begin || entry >= function.begin + function.size) {
+        return Refused("the entry lies outside its function");
     }
-    const std::uintptr_t last = entry + kHookPadBytes - 1;
-    if (!Protect(entry, last, PROT_READ | PROT_WRITE | PROT_EXEC)) {
-        return 0;
+    std::lock_guard guard(HookLock());
+    auto& entries = HookedEntries();
+    if (auto hooked = entries.find(entry); hooked != entries.end()) {
+        return Chain(entry, hooked->second, replacement);
     }
-    const Pad jump = JumpTo(replacement);
-    std::memcpy(code, jump.data(), jump.size());
-    Protect(entry, last, PROT_READ | PROT_EXEC);
-    __builtin___clear_cache(reinterpret_cast<char*>(code),
-                            reinterpret_cast<char*>(code + kHookPadBytes));
-    return entry + kHookPadBytes;
+    for (const auto& [hookedEntry, hooked] : entries) {
+        if (entry > hookedEntry && entry < hookedEntry + hooked.displacedBytes) {
+            return Refused("it lies in the bytes that the hook of " + hooked.function +
+                           " displaced");
+        }
+    }
+    return HookFresh(entry, replacement, function);
+}
+
+void HookFunctionAt(std::uintptr_t address, void* replacement, void** original) {
+    const std::optional<FunctionExtent> function = FunctionAt(address);
+    HookResult result;
+    if (!function) {
+        result = Refused("no symbol of a loaded library gives its function's extent");
+    } else {
+        result = HookEntry(address, reinterpret_cast<std::uintptr_t>(replacement), *function);
+    }
+    if (!result.refusal.empty()) {
+        std::fprintf(stderr, "libZarn: cannot hook %s at %#" PRIxPTR ": %s\n",
+                     function ? function->name.c_str() : "the function", address,
+                     result.refusal.c_str());
+        return;
+    }
+    if (original != nullptr) {
+        *original = reinterpret_cast<void*>(result.original);
+    }
 }
 
 }  // namespace zarn_loader

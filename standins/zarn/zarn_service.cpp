@@ -6,8 +6,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
-
 namespace zarn_loader {
 namespace {
 
@@ -31,16 +29,7 @@ public:
     }
 
     void HookFunction(std::uintptr_t address, void* replacement, void** original) override {
-        const std::uintptr_t entry =
-            HookPaddedEntry(address, reinterpret_cast<std::uintptr_t>(replacement));
-        if (entry == 0) {
-            std::fprintf(stderr, "libZarn: cannot hook %#lx: no hookable entry there\n",
-                         static_cast<unsigned long>(address));
-            return;
-        }
-        if (original != nullptr) {
-            *original = reinterpret_cast<void*>(entry);
-        }
+        HookFunctionAt(address, replacement, original);
     }
 
     void Slot7() override {}

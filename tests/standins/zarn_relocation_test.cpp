@@ -1,0 +1,391 @@
+// The stand-in loader's hook over crafted entries, one per kind of position-dependent
+// instruction: the code is written into an executable mapping, hooked with a replacement
+// that calls the original, and called. The trampoline must give what the code gave before;
+// entries that cannot be relocated are refused with the code left as it was.
+#include "entry_hook.h"
+#include "hook_journal.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using CraftedFn = std::int64_t (*)(std::int64_t);
+
+constexpr std::size_t kHelperOffset = 0x40;  // a second function behind the hooked one
+constexpr std::size_t kDataOffset = 0x100;   // a constant the code reads
+constexpr std::size_t kFunctionBytes = kHelperOffset;
+constexpr std::uint64_t kData = 0x1122334455667788;
+constexpr std::int64_t kAddedByReplacement = 1000;
+
+CraftedFn g_original = nullptr;
+
+std::int64_t CallOriginalAndAdd(std::int64_t argument) {
+    return g_original(argument) + kAddedByReplacement;
+}
+
+// A page of code, with the function at its start, the helper and the data behind it. It is
+// never unmapped: the loader keeps its record of a hook for good, as code of the game stays.
+class CraftedCode {
+public:
+    CraftedCode(const std::vector<unsigned char>& function,
+                const std::vector<unsigned char>& helper) {
+        void* mapping =
+            mmap(nullptr, Bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        base_ = mapping == MAP_FAILED ? nullptr : static_cast<unsigned char*>(mapping);
+        if (base_ == nullptr) {
+            return;
+        }
+        std::memcpy(base_, function.data(), function.size());
+        std::memcpy(base_ + kHelperOffset, helper.data(), helper.size());
+        std::memcpy(base_ + kDataOffset, &kData, sizeof kData);
+        mprotect(base_, Bytes(), PROT_READ | PROT_EXEC);
+        __builtin___clear_cache(reinterpret_cast<char*>(base_),
+                                reinterpret_cast<char*>(base_ + Bytes()));
+    }
+    CraftedCode(const CraftedCode&) = delete;
+    CraftedCode& operator=(const CraftedCode&) = delete;
+
+    bool Mapped() const { return base_ != nullptr; }
+    std::uintptr_t Entry() const { return reinterpret_cast<std::uintptr_t>(base_); }
+    std::uintptr_t Data() const { return Entry() + kDataOffset; }
+    std::int64_t Call(std::int64_t argument) const {
+        return reinterpret_cast<CraftedFn>(base_)(argument);
+    }
+    std::vector<unsigned char> Bytes(std::size_t count) const { return {base_, base_ + count}; }
+    zarn_loader::FunctionExtent Extent() const { return {"crafted", Entry(), kFunctionBytes}; }
+
+private:
+    static std::size_t Bytes() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+    unsigned char* base_ = nullptr;
+};
+
+enum class Expect { kData, kDataAddress, kDataPage, kValue };
+
+struct Call {
+    std::int64_t argument;
+    Expect expect;
+    std::int64_t value;  // for kValue
+};
+
+struct RelocationCase {
+    const char* name;
+    std::vector<unsigned char> function;
+    std::vector<unsigned char> helper;
+    std::vector<Call> calls;
+};
+
+void PrintTo(const RelocationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+#if defined(__x86_64__)
+std::vector<unsigned char> Code(std::initializer_list<unsigned char> bytes) {
+    return bytes;
+}
+
+const std::vector<unsigned char> kReturn7 = Code({0xB8, 0x07, 0, 0, 0, 0xC3});   // mov eax, 7; ret
+const std::vector<unsigned char> kReturn42 = Code({0xB8, 0x2A, 0, 0, 0, 0xC3});  // mov eax, 42; ret
+const std::vector<unsigned char> kReturn1 = Code({0xB8, 0x01, 0, 0, 0, 0xC3});   // mov eax, 1; ret
+
+const RelocationCase kRelocations[] = {
+    // mov rax, [rip + 0xF9] (the data at 0x100); nops; ret
+    {"RipRelativeLoad",
+     Code({0x48, 0x8B, 0x05, 0xF9, 0x00, 0x00, 0x00, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+           0xC3}),
+     {},
+     {{0, Expect::kData, 0}}},
+    // lea rax, [rip + 0xF9]
+    {"RipRelativeAddress",
+     Code({0x48, 0x8D, 0x05, 0xF9, 0x00, 0x00, 0x00, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+           0xC3}),
+     {},
+     {{0, Expect::kDataAddress, 0}}},
+    // call helper (0x40); add rax, 5; nops; ret
+    {"CallRel32",
+     Code({0xE8, 0x3B, 0x00, 0x00, 0x00, 0x48, 0x83, 0xC0, 0x05, 0x90, 0x90, 0x90, 0x90, 0x90,
+           0xC3}),
+     kReturn7,
+     {{0, Expect::kValue, 12}}},
+    // jmp helper (0x40); the rest is never run
+    {"JumpRel32",
+     Code({0xE9, 0x3B, 0x00, 0x00, 0x00, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC,
+           0xCC}),
+     kReturn42,
+     {{0, Expect::kValue, 42}}},
+    // jmp short helper (0x40)
+    {"JumpRel8",
+     Code({0xEB, 0x3E, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC}),
+     kReturn42,
+     {{0, Expect::kValue, 42}}},
+    // test rdi, rdi; je helper (0x40, rel8); mov eax, 2; nops; ret
+    {"ConditionalRel8",
+     Code({0x48, 0x85, 0xFF, 0x74, 0x3B, 0xB8, 0x02, 0, 0, 0, 0x90, 0x90, 0x90, 0x90, 0xC3}),
+     kReturn1,
+     {{0, Expect::kValue, 1}, {5, Expect::kValue, 2}}},
+    // test rdi, rdi; jne helper (0x40, rel32); mov eax, 2; nops; ret
+    {"ConditionalRel32",
+     Code({0x48, 0x85, 0xFF, 0x0F, 0x85, 0x37, 0, 0, 0, 0xB8, 0x02, 0, 0, 0, 0xC3}),
+     kReturn1,
+     {{0, Expect::kValue, 2}, {5, Expect::kValue, 1}}},
+    // mov rcx, rdi; jrcxz helper (0x40); mov eax, 2; nops; ret: a branch with rel8 only
+    {"ShortOnlyBranch",
+     Code({0x48, 0x89, 0xF9, 0xE3, 0x3B, 0xB8, 0x02, 0, 0, 0, 0x90, 0x90, 0x90, 0x90, 0xC3}),
+     kReturn1,
+     {{0, Expect::kValue, 1}, {5, Expect::kValue, 2}}},
+    // test rdi, rdi; jne 0xB; mov eax, 3; ret; 0xB: mov eax, 4; ret. The jne and both
+    // returns are displaced: the jne must reach the copy of 0xB.
+    {"BranchAmongDisplaced",
+     Code({0x48, 0x85, 0xFF, 0x75, 0x06, 0xB8, 0x03, 0, 0, 0, 0xC3, 0xB8, 0x04, 0, 0, 0, 0xC3}),
+     {},
+     {{0, Expect::kValue, 3}, {1, Expect::kValue, 4}}},
+};
+
+struct RefusalCase {
+    const char* name;
+    std::vector<unsigned char> function;
+    std::size_t functionBytes;
+    const char* reason;  // a part of the refusal
+};
+
+const RefusalCase kRefusals[] = {
+    // test rdi, rdi; nops; 0x20: je 0x4 (back into the displaced bytes); ret
+    {"BranchBackIntoDisplacedBytes",
+     [] {
+         std::vector<unsigned char> code(0x20, 0x90);
+         code[0] = 0x48, code[1] = 0x85, code[2] = 0xFF;
+         code.insert(code.end(), {0x74, 0xE2, 0xC3});
+         return code;
+     }(),
+     0x23, "the instruction at +0x20 branches back to +0x4, into the 14 bytes the jump displaces"},
+    // test rdi, rdi; then 0x06, which is no instruction in 64-bit code
+    {"UndecodableInstruction",
+     Code({0x48, 0x85, 0xFF, 0x06, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+           0xC3}),
+     15, "Capstone cannot decode the instruction at +0x3"},
+    // mov eax, 1; ret: six bytes are no room for the jump
+    {"ShorterThanTheJump", kReturn1, 6, "it is 6 bytes long, too short for the 14-byte jump"},
+};
+#elif defined(__aarch64__)
+std::vector<unsigned char> Code(std::initializer_list<std::uint32_t> words) {
+    std::vector<unsigned char> code(words.size() * 4);
+    std::memcpy(code.data(), std::data(words), code.size());
+    return code;
+}
+
+constexpr std::uint32_t kNop = 0xD503201F;
+constexpr std::uint32_t kRet = 0xD65F03C0;
+constexpr std::uint32_t kMovX0Is2 = 0xD2800040;
+const std::vector<unsigned char> kReturn7 = Code({0xD28000E0, kRet});   // mov x0, #7; ret
+const std::vector<unsigned char> kReturn42 = Code({0xD2800540, kRet});  // mov x0, #42; ret
+const std::vector<unsigned char> kReturn1 = Code({0xD2800020, kRet});   // mov x0, #1; ret
+
+const RelocationCase kRelocations[] = {
+    // adr x0, data (0x100)
+    {"Adr", Code({0x10000800, kNop, kNop, kNop, kRet}), {}, {{0, Expect::kDataAddress, 0}}},
+    // adrp x0, the page behind this one
+    {"Adrp", Code({0xB0000000, kNop, kNop, kNop, kRet}), {}, {{0, Expect::kDataPage, 0}}},
+    // b helper (0x40)
+    {"Branch", Code({0x14000010, kNop, kNop, kNop, kRet}), kReturn42, {{0, Expect::kValue, 42}}},
+    // stp x29, x30, [sp, #-16]!; bl helper (0x40); add x0, x0, #5; nop; ldp x29, x30, [sp], #16;
+    // ret
+    {"BranchWithLink",
+     Code({0xA9BF7BFD, 0x9400000F, 0x91001400, kNop, 0xA8C17BFD, kRet}),
+     kReturn7,
+     {{0, Expect::kValue, 12}}},
+    // cmp x0, #0; b.eq helper (0x40); mov x0, #2; nop; ret
+    {"BranchOnCondition",
+     Code({0xF100001F, 0x540001E0, kMovX0Is2, kNop, kRet}),
+     kReturn1,
+     {{0, Expect::kValue, 1}, {5, Expect::kValue, 2}}},
+    // cbz x0, helper (0x40); mov x0, #2; nop; nop; ret
+    {"CompareZero",
+     Code({0xB4000200, kMovX0Is2, kNop, kNop, kRet}),
+     kReturn1,
+     {{0, Expect::kValue, 1}, {3, Expect::kValue, 2}}},
+    // cbnz x0, helper (0x40); mov x0, #2; nop; nop; ret
+    {"CompareNonZero",
+     Code({0xB5000200, kMovX0Is2, kNop, kNop, kRet}),
+     kReturn1,
+     {{0, Expect::kValue, 2}, {3, Expect::kValue, 1}}},
+    // tbz w0, #1, helper (0x40); mov x0, #2; nop; nop; ret
+    {"TestBitZero",
+     Code({0x36080200, kMovX0Is2, kNop, kNop, kRet}),
+     kReturn1,
+     {{1, Expect::kValue, 1}, {2, Expect::kValue, 2}}},
+    // tbnz x0, #33, helper (0x40); mov x0, #2; nop; nop; ret: a bit number above 31
+    {"TestHighBitNonZero",
+     Code({0xB7080200, kMovX0Is2, kNop, kNop, kRet}),
+     kReturn1,
+     {{std::int64_t{1} << 33, Expect::kValue, 1}, {2, Expect::kValue, 2}}},
+    // ldr x0, data (0x100)
+    {"LoadLiteral64", Code({0x58000800, kNop, kNop, kNop, kRet}), {}, {{0, Expect::kData, 0}}},
+    // ldr w0, data: the low 32 bits
+    {"LoadLiteral32",
+     Code({0x18000800, kNop, kNop, kNop, kRet}),
+     {},
+     {{0, Expect::kValue, 0x55667788}}},
+    // ldrsw x0, data + 4: the high word, 0x11223344, sign-extended (positive)
+    {"LoadLiteralSigned",
+     Code({0x98000820, kNop, kNop, kNop, kRet}),
+     {},
+     {{0, Expect::kValue, 0x11223344}}},
+    // ldr d0, data; fmov x0, d0; nop; nop; ret
+    {"LoadLiteralVector",
+     Code({0x5C000800, 0x9E660000, kNop, kNop, kRet}),
+     {},
+     {{0, Expect::kData, 0}}},
+    // prfm pldl1keep, data; mov x0, #2; nop; nop; ret
+    {"PrefetchLiteral",
+     Code({0xD8000800, kMovX0Is2, kNop, kNop, kRet}),
+     {},
+     {{0, Expect::kValue, 2}}},
+    // tbnz x0, #0, 0xc; mov x0, #3; ret; 0xc: mov x0, #4; ret. The tbnz and the first
+    // return are displaced: the tbnz must reach the copy of 0xc.
+    {"BranchAmongDisplaced",
+     Code({0x37000060, 0xD2800060, kRet, 0xD2800080, kRet}),
+     {},
+     {{0, Expect::kValue, 3}, {1, Expect::kValue, 4}}},
+};
+
+struct RefusalCase {
+    const char* name;
+    std::vector<unsigned char> function;
+    std::size_t functionBytes;
+    const char* reason;
+};
+
+const RefusalCase kRefusals[] = {
+    // nops; 0x10: cbz x0, 0x8 (back into the displaced bytes); ret
+    {"BranchBackIntoDisplacedBytes", Code({kNop, kNop, kNop, kNop, 0xB4FFFFC0, kRet}), 24,
+     "the instruction at +0x10 branches back to +0x8, into the 16 bytes the jump displaces"},
+    // nop; then a word that is no instruction
+    {"UndecodableInstruction", Code({kNop, 0x00000000, kNop, kNop, kRet}), 20,
+     "Capstone cannot decode the instruction at +0x4"},
+    {"ShorterThanTheJump", kReturn1, 8, "it is 8 bytes long, too short for the 16-byte jump"},
+};
+#endif
+
+std::int64_t Expected(const Call& call, const CraftedCode& code) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    switch (call.expect) {
+        case Expect::kData:
+            return static_cast<std::int64_t>(kData);
+        case Expect::kDataAddress:
+            return static_cast<std::int64_t>(code.Data());
+        case Expect::kDataPage:
+            return static_cast<std::int64_t>(code.Entry() + page);
+        case Expect::kValue:
+            return call.value;
+    }
+    return 0;
+}
+
+class ZarnRelocation : public ::testing::TestWithParam<RelocationCase> {};
+
+TEST_P(ZarnRelocation, TrampolineRunsTheDisplacedCodeAsBefore) {
+    const RelocationCase& c = GetParam();
+    const CraftedCode code(c.function, c.helper);
+    ASSERT_TRUE(code.Mapped());
+    for (const Call& call : c.calls) {
+        ASSERT_EQ(code.Call(call.argument), Expected(call, code))
+            << "the crafted code itself, argument " << call.argument;
+    }
+    const std::size_t journalBefore = zarn_loader::HookJournal().size();
+    const auto replacement = reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd);
+    const zarn_loader::HookResult result =
+        zarn_loader::HookEntry(code.Entry(), replacement, code.Extent());
+    ASSERT_EQ(result.refusal, "");
+    ASSERT_NE(result.original, 0u);
+    g_original = reinterpret_cast<CraftedFn>(result.original);
+
+    for (const Call& call : c.calls) {
+        EXPECT_EQ(code.Call(call.argument), Expected(call, code) + kAddedByReplacement)
+            << "argument " << call.argument;
+    }
+    const std::vector<zarn_loader::HookRecord> journal = zarn_loader::HookJournal();
+    ASSERT_EQ(journal.size(), journalBefore + 1);
+    EXPECT_EQ(journal.back().address, code.Entry());
+    EXPECT_EQ(journal.back().replacement, replacement);
+    EXPECT_EQ(journal.back().original, result.original);
+    EXPECT_EQ(journal.back().order, 1);
+    EXPECT_EQ(journal.back().function, "crafted");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZarnRelocation, ::testing::ValuesIn(kRelocations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZarnRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ZarnRefusal, LeavesTheCodeAsItWas) {
+    const RefusalCase& c = GetParam();
+    const CraftedCode code(c.function, {});
+    ASSERT_TRUE(code.Mapped());
+    const std::size_t journalBefore = zarn_loader::HookJournal().size();
+    const zarn_loader::HookResult result =
+        zarn_loader::HookEntry(code.Entry(), reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd),
+                               {"crafted", code.Entry(), c.functionBytes});
+    EXPECT_EQ(result.original, 0u);
+    EXPECT_NE(result.refusal.find(c.reason), std::string::npos) << result.refusal;
+    EXPECT_EQ(code.Bytes(c.function.size()), c.function);
+    EXPECT_EQ(zarn_loader::HookJournal().size(), journalBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ZarnRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A second hook of the same entry runs first, and its original reaches the first hook.
+std::int64_t (*g_secondOriginal)(std::int64_t) = nullptr;
+std::int64_t CallOriginalAndDouble(std::int64_t argument) {
+    return g_secondOriginal(argument) * 2;
+}
+
+TEST(ZarnChain, SecondHookRunsFirstAndReachesTheFirst) {
+    const CraftedCode code(kRelocations[0].function, {});
+    ASSERT_TRUE(code.Mapped());
+    const auto first = reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd);
+    const auto second = reinterpret_cast<std::uintptr_t>(&CallOriginalAndDouble);
+    const zarn_loader::HookResult firstHook =
+        zarn_loader::HookEntry(code.Entry(), first, code.Extent());
+    ASSERT_EQ(firstHook.refusal, "");
+    g_original = reinterpret_cast<CraftedFn>(firstHook.original);
+    const zarn_loader::HookResult secondHook =
+        zarn_loader::HookEntry(code.Entry(), second, code.Extent());
+    ASSERT_EQ(secondHook.refusal, "");
+    EXPECT_EQ(secondHook.original, first);
+    g_secondOriginal = reinterpret_cast<CraftedFn>(secondHook.original);
+
+    const std::int64_t plain = Expected(kRelocations[0].calls[0], code);
+    EXPECT_EQ(code.Call(0), (plain + kAddedByReplacement) * 2);
+
+    const std::vector<zarn_loader::HookRecord> journal = zarn_loader::HookJournal();
+    ASSERT_GE(journal.size(), 2u);
+    const zarn_loader::HookRecord& last = journal.back();
+    const zarn_loader::HookRecord& before = journal[journal.size() - 2];
+    EXPECT_EQ(before.replacement, first);
+    EXPECT_EQ(before.order, 1);
+    EXPECT_EQ(last.address, code.Entry());
+    EXPECT_EQ(last.replacement, second);
+    EXPECT_EQ(last.original, first);
+    EXPECT_EQ(last.order, 2);
+
+    // An address inside the bytes the first hook displaced cannot be hooked on its own.
+    const zarn_loader::HookResult inside =
+        zarn_loader::HookEntry(code.Entry() + 4, second, code.Extent());
+    EXPECT_EQ(inside.original, 0u);
+    EXPECT_NE(inside.refusal.find("displaced"), std::string::npos) << inside.refusal;
+}
+
+}  // namespace
