@@ -1,9 +1,10 @@
-// The modding document shows the second plug-in exactly as the tests build it.
+// The modding document shows its example plug-ins exactly as the tests build them.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -13,8 +14,8 @@ std::string ReadFile(const char* path) {
 }
 
 // The code block that follows the document's marker line for the example.
-std::string ExampleBlock(const std::string& document) {
-    const std::string marker = "<!-- example: tests/plugin/second_mod.cpp -->\n```cpp\n";
+std::string ExampleBlock(const std::string& document, const std::string& name) {
+    const std::string marker = "<!-- example: tests/plugin/" + name + " -->\n```cpp\n";
     const auto start = document.find(marker);
     if (start == std::string::npos) {
         return {};
@@ -24,11 +25,15 @@ std::string ExampleBlock(const std::string& document) {
     return end == std::string::npos ? std::string() : document.substr(code, end + 1 - code);
 }
 
-TEST(ModdingDocument, ShowsTheExampleAsBuilt) {
-    const std::string source = ReadFile(SECOND_MOD_SOURCE_PATH);
-    ASSERT_FALSE(source.empty()) << SECOND_MOD_SOURCE_PATH;
-    EXPECT_EQ(ExampleBlock(ReadFile(MODDING_DOCUMENT_PATH)), source)
-        << "copy " << SECOND_MOD_SOURCE_PATH << " into the example of " << MODDING_DOCUMENT_PATH;
+TEST(ModdingDocument, ShowsTheExamplesAsBuilt) {
+    const std::string document = ReadFile(MODDING_DOCUMENT_PATH);
+    for (const auto& [name, path] : {std::pair{"second_mod.cpp", SECOND_MOD_SOURCE_PATH},
+                                     std::pair{"hooking_mod.cpp", HOOKING_MOD_SOURCE_PATH}}) {
+        const std::string source = ReadFile(path);
+        ASSERT_FALSE(source.empty()) << path;
+        EXPECT_EQ(ExampleBlock(document, name), source)
+            << "copy " << path << " into the example of " << MODDING_DOCUMENT_PATH;
+    }
 }
 
 }  // namespace
