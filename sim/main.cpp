@@ -4,6 +4,7 @@
 #include "default_world.h"
 #include "executable_folder.h"
 #include "frame_run.h"
+#include "further_mods.h"
 #include "output_paths.h"
 #include "panel_renderer.h"
 #include "picture_layout.h"
@@ -48,7 +49,17 @@ std::optional<std::string> CheckOutputs(const sim::SimOptions& options,
             outputs.push_back({option, *path});
         }
     }
-    if (auto why = sim::CheckOutputsApart(outputs, {{"--plugin", pluginPath}}, folder)) {
+    std::vector<sim::NamedFile> inputs;
+    if (!options.WithoutPlugin()) {
+        inputs.push_back({"--plugin", pluginPath});
+    }
+    for (const auto& [option, paths] :
+         {std::pair{"--mod-first", &options.modsFirst}, std::pair{"--mod", &options.mods}}) {
+        for (const std::string& path : *paths) {
+            inputs.push_back({option, path});
+        }
+    }
+    if (auto why = sim::CheckOutputsApart(outputs, inputs, folder)) {
         return why;
     }
     if (auto why = sim::PrepareWritableFolder(folder)) {
@@ -118,7 +129,7 @@ std::optional<std::string> FinishOutputs(const sim::SimOptions& options, RunOutp
 
 int Run(const sim::SimOptions& options) {
     std::string pluginPath = options.plugin;
-    if (pluginPath.empty()) {
+    if (pluginPath.empty() && !options.WithoutPlugin()) {
         const auto beside = sim::DefaultPluginPath();
         if (!beside) {
             return Fail(kExitFailure, "cannot find the simulator's own folder: give --plugin");
@@ -139,9 +150,19 @@ int Run(const sim::SimOptions& options) {
     if (!placed.error.empty()) {
         return Fail(kExitFailure, placed.error);
     }
-    const sim::PluginStart start = sim::StartPlugin(pluginPath);
-    if (start.load.status != zarn_loader::ModLoadStatus::kLoaded) {
-        return Fail(kExitFailure, start.load.error);
+    std::vector<sim::FurtherMod> mods;
+    if (auto why = sim::LoadFurtherMods(options.modsFirst, mods)) {
+        return Fail(kExitFailure, *why);
+    }
+    sim::PluginStart start;
+    if (!options.WithoutPlugin()) {
+        start = sim::StartPlugin(pluginPath);
+        if (start.load.status != zarn_loader::ModLoadStatus::kLoaded) {
+            return Fail(kExitFailure, start.load.error);
+        }
+    }
+    if (auto why = sim::LoadFurtherMods(options.mods, mods)) {
+        return Fail(kExitFailure, *why);
     }
 
     RunOutputs outputs;
@@ -166,6 +187,7 @@ int Run(const sim::SimOptions& options) {
         std::move(costs), options.png, {},     options.trace, outputs.trace.Lines()};
     report.pictureSize = std::to_string(layout.Width()) + " x " + std::to_string(layout.Height()) +
                          " pixels, " + std::to_string(options.panels) + " panels";
+    report.furtherMods = &mods;
     sim::PrintSummary(std::cout, report);
     return 0;
 }

@@ -53,9 +53,21 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.get_formatter()->column_width(26);
 
     app.add_option("--plugin", options.plugin,
-                   "the plug-in to load (default: the libOrvalis64.so built beside the "
+                   "the plug-in to load, or none (default: the libOrvalis64.so built beside the "
                    "simulator)")
         ->type_name("PATH");
+    app.add_option("--mod", options.mods,
+                   "a further plug-in, loaded after the plug-in; repeatable, loaded in order")
+        ->type_name("PATH")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->take_all();
+    app.add_option("--mod-first", options.modsFirst,
+                   "a further plug-in, loaded before the plug-in; repeatable, loaded in order")
+        ->type_name("PATH")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->take_all();
     app.add_option("--config-dir", options.configDir,
                    "folder of the loader's configuration files, created when missing (default: "
                    "$ZARN_CONFIG_DIR, else zarn-config in the working directory)")

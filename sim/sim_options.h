@@ -4,14 +4,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
 inline constexpr int kBlinkCycleMs = 4096;  // eight blink steps of 512 ms
 
+// --plugin none: the run has no Orvalis, only the --mod and --mod-first plug-ins.
+inline constexpr const char* kNoPlugin = "none";
+
 struct SimOptions {
-    std::string plugin;     // empty: the libOrvalis64.so built beside the simulator
-    std::string configDir;  // empty: the loader's own choice
+    std::string plugin;                  // empty: the libOrvalis64.so built beside the simulator
+    std::vector<std::string> modsFirst;  // loaded before the plug-in, in this order
+    std::vector<std::string> mods;       // loaded after it, in this order
+    std::string configDir;               // empty: the loader's own choice
     std::optional<std::string> png = "orvalis-preview.png";
     std::optional<std::string> trace;
     int stepMs = 16;
@@ -21,6 +27,7 @@ struct SimOptions {
     int panelSize = 256;
 
     int FrameCount() const;
+    bool WithoutPlugin() const { return plugin == kNoPlugin; }
 };
 
 struct ParsedCommandLine {

@@ -44,7 +44,9 @@ std::string RangeText(const CallStatistics& statistics, const CountRange& range)
 
 void PrintIdentity(std::ostream& out, const RunReport& report) {
     const ModInfo* info = report.start->load.modInfo;
-    if (info == nullptr) {
+    if (report.start->load.handle == nullptr) {
+        out << "plug-in:   none (--plugin none)\n";
+    } else if (info == nullptr) {
         out << "plug-in:   " << report.pluginPath << " (no identity record)\n";
     } else {
         out << "plug-in:   " << info->szName << " " << info->szVersion << " (" << info->szIdentifier
@@ -52,7 +54,10 @@ void PrintIdentity(std::ostream& out, const RunReport& report) {
             << "." << info->nBuild << ") by " << info->szAuthor << "\n"
             << "           " << report.pluginPath << "\n";
     }
-    out << "game:      " << report.start->load.game << ", as simulated\n";
+    if (report.furtherMods != nullptr) {
+        PrintFurtherMods(out, *report.furtherMods);
+    }
+    out << "game:      " << kSimulatedGame << ", as simulated\n";
     if (report.start->configPath.empty()) {
         out << "config:    none loaded\n";
     } else {

@@ -5,6 +5,7 @@
 #include "cost_histogram.h"
 #include "default_world.h"
 #include "frame_run.h"
+#include "further_mods.h"
 #include "plugin_start.h"
 
 #include <optional>
@@ -25,6 +26,7 @@ struct RunReport {
     std::string pictureSize;
     std::optional<std::string> trace;
     std::uint64_t traceLines = 0;
+    const std::vector<FurtherMod>* furtherMods = nullptr;
 };
 
 void PrintSummary(std::ostream& out, const RunReport& report);

@@ -29,6 +29,16 @@ const Refusal kRefusals[] = {
      {"--plugin", sim_test::kPluginForOtherGame},
      kFailure,
      "needs the game \"com.other.game\", not \"com.karvo.game\""},
+    {"MissingMod", {"--mod", "@/libNothing.so"}, kFailure, "cannot load plug-in @/libNothing.so"},
+    {"ModWithoutOnModLoad",
+     {"--mod", sim_test::kPluginWithoutOnModLoad},
+     kFailure,
+     "has no entry point OnModLoad"},
+    {"ModNeedingOrvalisBeforeIt",
+     {"--mod-first", sim_test::kSecondMod},
+     kFailure,
+     "libOrvalis64.so: cannot open shared object file"},
+    {"TwoModsInOneOption", {"--mod", "@/a.so", "@/b.so"}, kUsage, "b.so"},
     {"PictureInMissingFolder", {"--png", "@/none/p.png"}, kFailure, "cannot write the picture"},
     {"PictureIsAFolder", {"--png", "@"}, kFailure, "cannot write the picture @: it is a folder"},
     {"TraceInMissingFolder", {"--trace", "@/none/t.jsonl"}, kFailure, "cannot write the trace"},
@@ -86,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusalTest, ::testing::ValuesIn(kRefusals),
 TEST_F(SimTest, HelpNamesEveryOption) {
     const SimResult result = Run({"--help"});
     EXPECT_EQ(result.exitStatus, 0);
-    for (const char* option : {"--plugin", "--config-dir", "--png", "--no-png", "--trace",
-                               "--step-ms", "--start-ms", "--frames", "--panels", "--panel-size"}) {
+    for (const char* option :
+         {"--plugin", "--mod", "--mod-first", "--config-dir", "--png", "--no-png", "--trace",
+          "--step-ms", "--start-ms", "--frames", "--panels", "--panel-size"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile)));

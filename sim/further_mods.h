@@ -1,0 +1,27 @@
+// Further plug-ins beside Orvalis, loaded through the stand-in loader as the game's loader
+// loads them: one after the other, each started before the next is opened.
+#pragma once
+
+#include "zarn_loader.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct FurtherMod {
+    std::string path;
+    zarn_loader::ModLoadResult load;
+};
+
+// Loads the plug-ins in order, adding each to `loaded`; the first that cannot be loaded or
+// started stops the loading with its one-line error.
+std::optional<std::string> LoadFurtherMods(const std::vector<std::string>& paths,
+                                           std::vector<FurtherMod>& loaded);
+
+// One entry a plug-in for the summary: its identity and its path.
+void PrintFurtherMods(std::ostream& out, const std::vector<FurtherMod>& mods);
+
+}  // namespace sim
