@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -44,8 +45,8 @@ public:
         if (base_ == nullptr) {
             return;
         }
-        std::memcpy(base_, function.data(), function.size());
-        std::memcpy(base_ + kHelperOffset, helper.data(), helper.size());
+        std::copy(function.begin(), function.end(), base_);
+        std::copy(helper.begin(), helper.end(), base_ + kHelperOffset);
         std::memcpy(base_ + kDataOffset, &kData, sizeof kData);
         mprotect(base_, Bytes(), PROT_READ | PROT_EXEC);
         __builtin___clear_cache(reinterpret_cast<char*>(base_),
