@@ -13,7 +13,7 @@ struct HookRecord {
     std::uintptr_t address = 0;      // the hooked entry
     std::uintptr_t replacement = 0;  // what calls of the entry run now
     std::uintptr_t original = 0;     // what the caller's pointer was given
-    int order = 0;                   // 1 for an entry's first hook, 2 for the one before it, ...
+    int order = 0;  // 1 for an entry's first hook, 2 for the next (which runs before it), ...
     std::string function;
 };
 

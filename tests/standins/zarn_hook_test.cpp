@@ -1,5 +1,5 @@
 // HookFunction of the stand-in loader really redirects the game's per-frame update, an
-// entry without any pad: the hooked entry runs the replacement, the filled pointer runs
+// entry compiled as any other: the hooked entry runs the replacement, the filled pointer runs
 // the original, a second hook runs in front of the first, and the journal keeps them in
 // order. Each case runs in a child process, since a hook stays for the life of the process.
 #include "child_process.h"
