@@ -4,12 +4,15 @@
 #include "native_code.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
 namespace zarn_loader {
 namespace {
 
+// jmp [rip+0], followed by the absolute target.
+constexpr std::array<unsigned char, 6> kJumpThroughNextWord = {0xFF, 0x25, 0, 0, 0, 0};
 constexpr unsigned char kJumpRel32 = 0xE9;
 constexpr unsigned char kCallRel32 = 0xE8;
 constexpr unsigned char kJumpRel8 = 0xEB;
@@ -68,10 +71,11 @@ void PutRel32(std::vector<unsigned char>& code, std::size_t at, std::int64_t dis
     std::memcpy(&code[at], &value, sizeof value);
 }
 
-void PutWord(std::vector<unsigned char>& code, std::uintptr_t value) {
+void AppendAbsoluteJump(std::vector<unsigned char>& code, std::uintptr_t target) {
     const std::size_t at = code.size();
-    code.resize(at + sizeof value);
-    std::memcpy(&code[at], &value, sizeof value);
+    code.resize(at + kJumpThroughNextWord.size() + sizeof target);
+    std::memcpy(&code[at], kJumpThroughNextWord.data(), kJumpThroughNextWord.size());
+    std::memcpy(&code[at + kJumpThroughNextWord.size()], &target, sizeof target);
 }
 
 class Writer {
@@ -91,8 +95,7 @@ public:
             WriteOne(displaced_[i], copies_[i]);
         }
         if (result_.refusal.empty()) {
-            result_.code.insert(result_.code.end(), {0xFF, 0x25, 0, 0, 0, 0});
-            PutWord(result_.code, entry_ + length_);
+            AppendAbsoluteJump(result_.code, entry_ + length_);
         }
         return std::move(result_);
     }
@@ -182,8 +185,8 @@ private:
 }  // namespace
 
 std::vector<unsigned char> EntryJump(std::uintptr_t target) {
-    std::vector<unsigned char> code{0xFF, 0x25, 0, 0, 0, 0};
-    PutWord(code, target);
+    std::vector<unsigned char> code;
+    AppendAbsoluteJump(code, target);
     return code;
 }
 
