@@ -156,13 +156,6 @@ HookResult HookFresh(std::uintptr_t entry, std::uintptr_t replacement,
 
 }  // namespace
 
-std::string OffsetText(std::int64_t offset) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%c0x%" PRIx64, offset < 0 ? '-' : '+',
-                  static_cast<std::uint64_t>(offset < 0 ? -offset : offset));
-    return text;
-}
-
 HookResult HookEntry(std::uintptr_t entry, std::uintptr_t replacement,
                      const FunctionExtent& function) {
     if (entry == 0 || replacement == 0) {

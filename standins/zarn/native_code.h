@@ -5,8 +5,10 @@
 
 #include <capstone/capstone.h>
 
+#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +33,12 @@ inline constexpr std::uintptr_t kTrampolineReach = std::uintptr_t{1} << 27;
 #endif
 
 // "+0x1c" or "-0x8": where an instruction lies from the entry, for the loader's messages.
-std::string OffsetText(std::int64_t offset);
+inline std::string OffsetText(std::int64_t offset) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%c0x%" PRIx64, offset < 0 ? '-' : '+',
+                  static_cast<std::uint64_t>(offset < 0 ? -offset : offset));
+    return text;
+}
 
 // The jump written over a hooked entry; its target word lies at kEntryJumpTargetOffset.
 std::vector<unsigned char> EntryJump(std::uintptr_t target);
