@@ -1,6 +1,7 @@
 // orvalis-sim: the game's process on the desktop, with the real plug-in in it.
 #include "call_attribution.h"
 #include "call_statistics.h"
+#include "check_report.h"
 #include "default_world.h"
 #include "executable_folder.h"
 #include "frame_run.h"
@@ -10,6 +11,8 @@
 #include "picture_layout.h"
 #include "picture_strip.h"
 #include "plugin_start.h"
+#include "settings_check.h"
+#include "settings_note.h"
 #include "sim_options.h"
 #include "summary.h"
 #include "trace_writer.h"
@@ -127,15 +130,40 @@ std::optional<std::string> FinishOutputs(const sim::SimOptions& options, RunOutp
     return std::nullopt;
 }
 
-int Run(const sim::SimOptions& options) {
-    std::string pluginPath = options.plugin;
-    if (pluginPath.empty() && !options.WithoutPlugin()) {
-        const auto beside = sim::DefaultPluginPath();
-        if (!beside) {
-            return Fail(kExitFailure, "cannot find the simulator's own folder: give --plugin");
-        }
-        pluginPath = beside->string();
+std::optional<std::string> PluginPath(const sim::SimOptions& options) {
+    if (!options.plugin.empty()) {
+        return options.plugin;
     }
+    const auto beside = sim::DefaultPluginPath();
+    return beside ? std::optional<std::string>(beside->string()) : std::nullopt;
+}
+
+constexpr const char* kNoOwnFolder = "cannot find the simulator's own folder: give --plugin";
+
+int RunCheck(const sim::SimOptions& options) {
+    const auto pluginPath = PluginPath(options);
+    if (!pluginPath) {
+        return Fail(sim::kCheckCannotRun, kNoOwnFolder);
+    }
+    const sim::CheckResult result =
+        sim::CheckSettings(*pluginPath, sim::CheckedFile(options.configDir, options.configFile));
+    if (!result.error.empty()) {
+        return Fail(sim::kCheckCannotRun, result.error);
+    }
+    if (options.json) {
+        sim::PrintCheckJson(std::cout, result);
+    } else {
+        sim::PrintCheck(std::cout, result);
+    }
+    return result.ExitStatus();
+}
+
+int Run(const sim::SimOptions& options) {
+    const auto foundPlugin = PluginPath(options);
+    if (!foundPlugin) {
+        return Fail(kExitFailure, kNoOwnFolder);
+    }
+    const std::string pluginPath = *foundPlugin;
     if (!options.configDir.empty()) {
         zarn_loader::SetConfigDirectory(options.configDir);
     }
@@ -189,6 +217,7 @@ int Run(const sim::SimOptions& options) {
                          " pixels, " + std::to_string(options.panels) + " panels";
     report.furtherMods = &mods;
     sim::PrintSummary(std::cout, report);
+    sim::PrintSettingsNote(std::cout, start);
     return 0;
 }
 
@@ -205,5 +234,5 @@ int main(int argc, char** argv) {
         case sim::ParsedCommandLine::Outcome::kRun:
             break;
     }
-    return Run(parsed.options);
+    return parsed.options.check ? RunCheck(parsed.options) : Run(parsed.options);
 }

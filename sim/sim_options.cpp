@@ -96,9 +96,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
               "panels in the picture, spread evenly over the run", "8");
     AddRanged(app, "--panel-size", options.panelSize, kMinPanelSize, kMaxPanelSize, "PIXELS",
               "width and height of a panel", "256");
+    app.add_flag("--check", options.check,
+                 "check the settings instead of running: load the plug-in over a copy of "
+                 "Orvalis.ini (the file stays as it is) and say what each setting became, what "
+                 "is wrong with it and how to write it, and which keys Orvalis does not read");
+    app.add_option("--config", options.configFile,
+                   "with --check: the configuration file to check (default: Orvalis.ini in the "
+                   "configuration folder)")
+        ->type_name("FILE");
+    app.add_flag("--json", options.json, "with --check: the report as one JSON document");
     app.footer(
         "Exit status: 0 when the run is complete, 1 when the plug-in cannot be loaded or "
-        "started or an output cannot be written, 2 for a malformed command line.");
+        "started or an output cannot be written, 2 for a malformed command line. With "
+        "--check: 0 when every setting is ok or absent and nothing else was found, 1 when the "
+        "check found anything, 2 when it could not run.");
 
     try {
         app.parse(argc, argv);
@@ -109,6 +120,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& error) {
         parsed.outcome = ParsedCommandLine::Outcome::kError;
         parsed.text = OneLine(error.what());
+        return parsed;
+    }
+    if (!options.check && (options.json || !options.configFile.empty())) {
+        parsed.text = std::string(options.json ? "--json" : "--config") + " needs --check";
+        return parsed;
+    }
+    if (!options.configFile.empty() && !options.configDir.empty()) {
+        parsed.text = "--config and --config-dir exclude each other";
         return parsed;
     }
     if (noPng && pngOption->count() > 0) {

@@ -25,6 +25,9 @@ struct SimOptions {
     int frames = 0;  // 0: one blink cycle
     int panels = 8;
     int panelSize = 256;
+    bool check = false;      // --check: the settings check instead of a run
+    bool json = false;       // the check's report as one JSON document
+    std::string configFile;  // the check's file; empty: Orvalis.ini in the folder
 
     int FrameCount() const;
     bool WithoutPlugin() const { return plugin == kNoPlugin; }

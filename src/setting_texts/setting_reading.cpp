@@ -18,11 +18,11 @@ constexpr float kMaxScale = 1.5f;
 constexpr int kLargestByte = 255;
 
 constexpr const char* kColourForms =
-    "write whole numbers from 0 to 255, red green blue and an optional alpha (255 128 0 or "
+    "whole numbers from 0 to 255, red green blue and an optional alpha (255 128 0 or "
     "255 128 0 255), or fractions from 0 to 1 (1.0 0.5 0.0 or 1.0 0.5 0.0 1.0)";
-constexpr const char* kSwitchForms = "write 1 for on or 0 for off";
-constexpr const char* kByteForms = "write a whole number from 0 to 255";
-constexpr const char* kScaleForms = "write a number from 0.2 to 1.5 with a point, such as 1.2";
+constexpr const char* kSwitchForms = "1 for on or 0 for off";
+constexpr const char* kByteForms = "a whole number from 0 to 255";
+constexpr const char* kScaleForms = "a number from 0.2 to 1.5 with a point, such as 1.2";
 
 std::string Format(const char* format, auto... values) {
     char text[256];
@@ -38,11 +38,15 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1);
 }
 
+std::string Advice(const char* forms) {
+    return std::string("write ") + forms;
+}
+
 std::string WithRewrite(std::optional<std::string> rewrite, const char* forms) {
     if (!rewrite) {
-        return forms;
+        return Advice(forms);
     }
-    return "write " + *rewrite + " (" + forms + ")";
+    return "write " + *rewrite + " (accepted: " + forms + ")";
 }
 
 std::string OnOff(int whole) {
@@ -59,7 +63,7 @@ SettingReading ReadSwitch(const std::string& text) {
     if (IsWholeNumber(text)) {
         reading.verdict = Verdict::kOutOfRange;
         reading.became = "on: any whole number but 0 is on";
-        reading.advice = kSwitchForms;
+        reading.advice = Advice(kSwitchForms);
         return reading;
     }
     reading.verdict = Verdict::kNotAccepted;
@@ -88,7 +92,7 @@ SettingReading ReadByte(const std::string& text, SettingKind kind) {
         if (!inRange) {
             reading.verdict = Verdict::kOutOfRange;
             reading.became = Format("%d%s", whole, kept.c_str());
-            reading.advice = kByteForms;
+            reading.advice = Advice(kByteForms);
         }
         return reading;
     }
@@ -96,7 +100,7 @@ SettingReading ReadByte(const std::string& text, SettingKind kind) {
     reading.became =
         Format("%d%s: only the whole number at the start of a text counts (none reads as 0)", whole,
                kept.c_str());
-    reading.advice = kByteForms;
+    reading.advice = Advice(kByteForms);
     return reading;
 }
 
@@ -118,13 +122,16 @@ SettingReading ReadScale(const std::string& text, const SettingDescription& sett
             reading.became = "used as " + usedText +
                              ", the nearest end of 0.2 to 1.5; the file "
                              "keeps what was written";
-            reading.advice = kScaleForms;
+            reading.advice = Advice(kScaleForms);
         }
         return reading;
     }
     reading.verdict = Verdict::kNotAccepted;
     if (std::isnan(read)) {
         reading.became = usedText + ": a text that reads as NaN keeps the default";
+    } else if (ScaleRewrite(text)) {
+        reading.became = Format("%s: a decimal comma ends the number, so it reads as %g",
+                                usedText.c_str(), static_cast<double>(read));
     } else if (read == 0.0f) {
         reading.became = usedText + ": it is not a number, so it reads as 0 and so as 0.2";
     } else {

@@ -108,7 +108,7 @@ const Case kScaleCases[] = {
     {"CoronaScale", "0.1", Verdict::kOutOfRange, "0.2", "0.2 to 1.5", "keeps what was written"},
     {"CoronaScale", "3", Verdict::kOutOfRange, "1.5", "0.2 to 1.5"},
     {"CoronaScale", "big", Verdict::kNotAccepted, "0.2", "such as 1.2", "reads as 0 and so as 0.2"},
-    {"CoronaScale", "0,5", Verdict::kNotAccepted, "0.2", "write 0.5 ("},
+    {"CoronaScale", "0,5", Verdict::kNotAccepted, "0.2", "write 0.5 (", "decimal comma"},
     {"CoronaScale", "1,2", Verdict::kNotAccepted, "1.0", "write 1.2 ("},
     {"CoronaScale", "nan", Verdict::kNotAccepted, "1.0", "0.2 to 1.5", "keeps the default"},
     {"CoronaScale", "inf", Verdict::kNotAccepted, "1.5", "0.2 to 1.5"},
