@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when they are missing.
-# As root it uses apt-get; otherwise it names what to install and stops.
+# Installs the Debian packages that a purpose needs, when they are missing: preview (the
+# plug-in and the simulator), benchmark (the host build with its benchmarks) or test (every
+# test stage, the default). As root it uses apt-get; otherwise it names what to install
+# and stops. "deps.sh --list PURPOSE" prints the purpose's packages, one a line.
 set -eu
 
 HOST_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libgtest-dev
@@ -9,13 +11,41 @@ nlohmann-json3-dev clang clang-format libclang-rt-14-dev g++-aarch64-linux-gnu q
 valgrind binutils libcapstone-dev libelf-dev"
 ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64 libcapstone-dev:arm64
 libelf-dev:arm64"
+# The preview's and the benchmarks' packages are among the test command's.
+PREVIEW_PACKAGES="cmake ninja-build g++ libstb-dev android-liblog-dev libsimpleini-dev libicu-dev
+libcli11-dev nlohmann-json3-dev libcapstone-dev"
+BENCHMARK_PACKAGES="$PREVIEW_PACKAGES libgtest-dev googletest libgmock-dev libbenchmark-dev
+libelf-dev binutils valgrind"
+
+usage() {
+    echo "usage: deps.sh [--list] [preview|benchmark|test]" >&2
+    exit 2
+}
+list=no
+if [ "${1:-}" = --list ]; then
+    list=yes
+    shift
+fi
+[ $# -le 1 ] || usage
+case "${1:-test}" in
+    preview) HOST_PACKAGES="$PREVIEW_PACKAGES" ARM64_PACKAGES="" ;;
+    benchmark) HOST_PACKAGES="$BENCHMARK_PACKAGES" ARM64_PACKAGES="" ;;
+    test) ;;
+    *) usage ;;
+esac
+if [ "$list" = yes ]; then
+    for p in $HOST_PACKAGES $ARM64_PACKAGES; do
+        echo "$p"
+    done
+    exit 0
+fi
 
 missing=""
 for p in $HOST_PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 arm64_ready=yes
-dpkg --print-foreign-architectures | grep -qx arm64 || arm64_ready=no
+[ -z "$ARM64_PACKAGES" ] || dpkg --print-foreign-architectures | grep -qx arm64 || arm64_ready=no
 for p in $ARM64_PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done

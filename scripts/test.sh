@@ -11,7 +11,7 @@ cd "$ROOT"
 JOBS="${JOBS:-$(nproc)}"
 FORMAT_DIRS="src standins sim tests bench fuzz include"
 
-"$ROOT/scripts/deps.sh" || exit 1
+"$ROOT/scripts/deps.sh" test || exit 1
 
 total_passed=0
 total_failed=0
