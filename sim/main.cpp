@@ -9,6 +9,7 @@
 #include "output_paths.h"
 #include "panel_renderer.h"
 #include "picture_layout.h"
+#include "picture_legend.h"
 #include "picture_strip.h"
 #include "plugin_start.h"
 #include "settings_check.h"
@@ -199,9 +200,11 @@ int Run(const sim::SimOptions& options) {
             return Fail(kExitFailure, "cannot write the trace " + *options.trace + ": " + *why);
         }
     }
-    const sim::PictureLayout layout{options.panels, options.panelSize};
+    const std::vector<sim::LegendEntry> legend = sim::LegendEntries(start.load.handle, world);
+    const sim::PictureLayout layout{options.panels, options.panelSize,
+                                    static_cast<int>(legend.size())};
     if (options.png) {
-        outputs.picture.emplace(layout);
+        outputs.picture.emplace(layout, legend);
     }
     const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs, options.startMs};
     sim::CallStatistics statistics(world);

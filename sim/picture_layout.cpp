@@ -1,5 +1,9 @@
 #include "picture_layout.h"
 
+#include "text_stamp.h"
+
+#include <algorithm>
+
 namespace sim {
 
 float SceneView::PixelsPerMetre() const {
@@ -17,7 +21,41 @@ int PictureLayout::Width() const {
 }
 
 int PictureLayout::Height() const {
-    return kGap + kLabelBand + panelSize + kLegendBand;
+    return LegendTop() + LegendHeight();
+}
+
+int PictureLayout::CaptionTop() const {
+    return PanelTop() + panelSize + kGap + kCaptionInset;
+}
+
+int PictureLayout::CaptionLines() const {
+    return static_cast<int>(WrapText(kCaption, Width() - 2 * kGap, 1).size());
+}
+
+int PictureLayout::LegendTop() const {
+    return CaptionTop() + CaptionLines() * kCaptionLine + kCaptionEnd;
+}
+
+int PictureLayout::LegendColumns() const {
+    return std::max(1, (Width() - 2 * kGap) / kLegendColumn);
+}
+
+int PictureLayout::LegendHeight() const {
+    if (legendEntries <= 0) {
+        return 0;
+    }
+    const int rows = (legendEntries + LegendColumns() - 1) / LegendColumns();
+    return rows * kLegendRow + kGap;
+}
+
+PixelBox PictureLayout::Swatch(int entry) const {
+    const int left = kGap + (entry % LegendColumns()) * kLegendColumn;
+    const int top = LegendTop() + (entry / LegendColumns()) * kLegendRow;
+    return {left, top, left + kSwatch, top + kSwatch};
+}
+
+int PictureLayout::NameLeft(int entry) const {
+    return Swatch(entry).right + kSwatchToName;
 }
 
 int PictureLayout::PanelLeft(int panel) const {

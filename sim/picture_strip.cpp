@@ -14,16 +14,27 @@ constexpr int kSmallLabelScale = 1;  // for panels too narrow for the large labe
 constexpr int kLargeLabelPanelSize = 160;
 constexpr int kLegendScale = 1;
 constexpr int kTextInset = 4;
-constexpr const char* kLegendText =
-    "Seen from above, north up, 66 m across. White ring: the camera. Grey rings: 14 m and "
-    "20 m from it, the collectible and money ranges. Glows: coronas; discs: shadows.";
+constexpr int kNameDrop = 1;  // the name's capitals sit level with the swatch
 
 }  // namespace
 
-PictureStrip::PictureStrip(const PictureLayout& layout)
+PictureStrip::PictureStrip(const PictureLayout& layout, const std::vector<LegendEntry>& legend)
     : layout_(layout), canvas_(layout.Width(), layout.Height(), kBackground) {
-    const int legendTop = layout_.PanelTop() + layout_.panelSize + PictureLayout::kGap + 2;
-    StampText(canvas_, layout_.PanelLeft(0), legendTop, kLegendText, kLegend, kLegendScale);
+    const auto lines =
+        WrapText(PictureLayout::kCaption, layout_.Width() - 2 * PictureLayout::kGap, kLegendScale);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        StampText(canvas_, layout_.PanelLeft(0),
+                  layout_.CaptionTop() + static_cast<int>(i) * PictureLayout::kCaptionLine,
+                  lines[i], kLegend, kLegendScale);
+    }
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const int entry = static_cast<int>(i);
+        const PixelBox swatch = layout_.Swatch(entry);
+        canvas_.FillRectangle(swatch.left, swatch.top, swatch.right, swatch.bottom,
+                              legend[i].colour);
+        StampText(canvas_, layout_.NameLeft(entry), swatch.top + kNameDrop, legend[i].name, kLabel,
+                  kLegendScale);
+    }
 }
 
 void PictureStrip::PlacePanel(int panel, const Canvas& picture, std::uint32_t clockMs) {

@@ -1,19 +1,22 @@
-// The preview picture: panels side by side, each labelled with its clock time, and a
-// legend line below them.
+// The preview picture: panels side by side, each labelled with its clock time, and below
+// them the caption and the legend of colours.
 #pragma once
 
 #include "canvas.h"
 #include "picture_layout.h"
+#include "picture_legend.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
 class PictureStrip {
 public:
-    explicit PictureStrip(const PictureLayout& layout);
+    // The layout's legendEntries is the legend's size.
+    PictureStrip(const PictureLayout& layout, const std::vector<LegendEntry>& legend);
 
     void PlacePanel(int panel, const Canvas& picture, std::uint32_t clockMs);
     // Null when written; otherwise why not.

@@ -51,4 +51,32 @@ void StampText(Canvas& canvas, int left, int top, const std::string& text, Colou
     }
 }
 
+int TextWidth(const std::string& text, int scale) {
+    std::vector<char> mutableText(text.begin(), text.end());
+    mutableText.push_back('\0');
+    return stb_easy_font_width(mutableText.data()) * scale;
+}
+
+std::vector<std::string> WrapText(const std::string& text, int maxWidth, int scale) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && TextWidth(longer, scale) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 }  // namespace sim

@@ -4,6 +4,7 @@
 #include "canvas.h"
 
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -11,5 +12,12 @@ namespace sim {
 // the top-left corner of the text.
 void StampText(Canvas& canvas, int left, int top, const std::string& text, Colour colour,
                int scale);
+
+// How wide the text is drawn, in pixels.
+int TextWidth(const std::string& text, int scale);
+
+// The text in lines no wider than maxWidth, broken between words (a word wider than that
+// stands on its own line).
+std::vector<std::string> WrapText(const std::string& text, int maxWidth, int scale);
 
 }  // namespace sim

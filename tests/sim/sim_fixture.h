@@ -16,6 +16,8 @@
 
 inline constexpr int kDefaultPanels = 8;
 inline constexpr int kDefaultPanelSize = 256;
+// The built-in world's 17 colour categories, money and collectibles.
+inline constexpr int kLegendEntries = 19;
 inline constexpr const char* kConfigFile = "zarn-config/Orvalis.ini";
 inline constexpr const char* kPictureFile = "orvalis-preview.png";
 
