@@ -3,6 +3,8 @@
 #include "setting_texts/rewrite_hints.h"
 #include "setting_texts/text_forms.h"
 
+#include <orvalis/colour.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -219,9 +221,10 @@ std::string ValueText(SettingKind kind, const SettingValue& value) {
             }
             return text;
         }
-        case SettingKind::kColour:
-            return Format("%d %d %d %d", ColourByte(value.colour, 0), ColourByte(value.colour, 1),
-                          ColourByte(value.colour, 2), ColourByte(value.colour, 3));
+        case SettingKind::kColour: {
+            const CRGBA colour = orvalis::UnpackColour(value.colour);
+            return Format("%d %d %d %d", colour.r, colour.g, colour.b, colour.a);
+        }
     }
     return "?";
 }

@@ -3,6 +3,7 @@
 // to write it instead.
 #pragma once
 
+#include <orvalis/colour.h>
 #include <orvalis/settings_table.h>
 
 #include <cstdint>
@@ -15,9 +16,9 @@ enum class Verdict { kOk, kAbsent, kNotAccepted, kOutOfRange };
 
 // The value the plug-in holds; the field of the setting's kind counts.
 struct SettingValue {
-    int whole = 0;             // a switch's 0 or 1, an intensity's byte, a corona type's number
-    float scale = 0.0f;        // the corona scale
-    std::uint32_t colour = 0;  // red in bits 0-7 ... alpha in 24-31
+    int whole = 0;       // a switch's 0 or 1, an intensity's byte, a corona type's number
+    float scale = 0.0f;  // the corona scale
+    rgba_t colour = 0;   // red in bits 0-7 ... alpha in 24-31
 
     bool operator==(const SettingValue&) const = default;
 };

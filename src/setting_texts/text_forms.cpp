@@ -1,5 +1,7 @@
 #include "setting_texts/text_forms.h"
 
+#include <orvalis/colour.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,7 @@
 namespace setting_texts {
 namespace {
 
-constexpr int kOpaqueAlpha = 255;
+constexpr std::uint8_t kOpaqueAlpha = 255;
 constexpr float kColourScale = 255.0f;
 
 bool IsDigit(char c) {
@@ -37,8 +39,15 @@ bool IsFraction(float value) {
     return value >= 0.0f && value <= 1.0f;
 }
 
-int FractionToByte(float fraction) {
-    return static_cast<int>(fraction * kColourScale);
+// Within [0, 1] the product stays within [0, 255].
+std::uint8_t FractionToByte(float fraction) {
+    return static_cast<std::uint8_t>(static_cast<int>(fraction * kColourScale));
+}
+
+// Only called with components checked to be bytes.
+rgba_t Packed(int r, int g, int b, int a) {
+    return orvalis::PackColour(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                               static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a));
 }
 
 }  // namespace
@@ -98,39 +107,30 @@ float FloatReading(const std::string& text) {
     return static_cast<float>(std::atof(text.c_str()));
 }
 
-std::uint32_t PackColour(int red, int green, int blue, int alpha) {
-    return static_cast<std::uint32_t>(red) | static_cast<std::uint32_t>(green) << 8 |
-           static_cast<std::uint32_t>(blue) << 16 | static_cast<std::uint32_t>(alpha) << 24;
-}
-
-int ColourByte(std::uint32_t colour, int index) {
-    return static_cast<int>((colour >> (8 * index)) & 0xFFu);
-}
-
 ColourReading ReadColour(const std::string& text) {
     int r = 0, g = 0, b = 0, a = 0;
     const int wholeCount = std::sscanf(text.c_str(), "%d %d %d %d", &r, &g, &b, &a);
     const bool wholeRgb = IsByte(r) && IsByte(g) && IsByte(b);
     if (wholeCount == 3 && wholeRgb) {
-        return {PackColour(r, g, b, kOpaqueAlpha), true};
+        return {Packed(r, g, b, kOpaqueAlpha), true};
     }
     if (wholeCount == 4 && wholeRgb && IsByte(a)) {
-        return {PackColour(r, g, b, a), true};
+        return {Packed(r, g, b, a), true};
     }
     float fr = 0.0f, fg = 0.0f, fb = 0.0f, fa = 0.0f;
     const int fractionCount = std::sscanf(text.c_str(), "%f %f %f %f", &fr, &fg, &fb, &fa);
     const bool fractionRgb = IsFraction(fr) && IsFraction(fg) && IsFraction(fb);
     if (fractionCount == 3 && fractionRgb) {
-        return {
-            PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb), kOpaqueAlpha),
-            true};
-    }
-    if (fractionCount == 4 && fractionRgb && IsFraction(fa)) {
-        return {PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb),
-                           FractionToByte(fa)),
+        return {orvalis::PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb),
+                                    kOpaqueAlpha),
                 true};
     }
-    return {static_cast<std::uint32_t>(WholeReading(text)), false};
+    if (fractionCount == 4 && fractionRgb && IsFraction(fa)) {
+        return {orvalis::PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb),
+                                    FractionToByte(fa)),
+                true};
+    }
+    return {static_cast<rgba_t>(WholeReading(text)), false};
 }
 
 }  // namespace setting_texts

@@ -2,6 +2,8 @@
 // the plug-in reads every value with them.
 #pragma once
 
+#include <orvalis/colour.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,12 +25,9 @@ float FloatReading(const std::string& text);
 // The colour the plug-in's colour parse gives: three or four whole numbers 0 to 255, or
 // fractions 0 to 1; any other text packs its first whole number as the colour.
 struct ColourReading {
-    std::uint32_t colour;
+    rgba_t colour;
     bool inAForm;  // the whole-number or fraction form was taken
 };
 ColourReading ReadColour(const std::string& text);
-
-std::uint32_t PackColour(int red, int green, int blue, int alpha);
-int ColourByte(std::uint32_t colour, int index);  // 0 red ... 3 alpha
 
 }  // namespace setting_texts
