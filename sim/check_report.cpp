@@ -67,6 +67,16 @@ std::string EncodingText(const EncodingProblem& problem) {
            "\"Save as\", encoding UTF-8)";
 }
 
+// An absent key is added to the file only when the loader could write it back.
+std::string VerdictText(const CheckRow& row, bool rewritten) {
+    const char* name = setting_texts::VerdictName(row.reading.verdict);
+    if (row.reading.verdict != Verdict::kAbsent) {
+        return name;
+    }
+    return std::string(name) + (rewritten ? ": added with its default"
+                                          : ": its default is used, the file is not rewritten");
+}
+
 void PrintRows(std::ostream& out, const CheckResult& result) {
     out << Format("%-5s %-15s %-30s %-18s %-20s %s\n", "line", "section", "key", "text",
                   "value used", "verdict");
@@ -74,10 +84,8 @@ void PrintRows(std::ostream& out, const CheckResult& result) {
         const Verdict verdict = row.reading.verdict;
         out << Format("%-5s %-15s %-30s %-18s %-20s %s\n", LineText(row.line).c_str(),
                       row.setting->section, row.setting->key, Cell(TextOf(row), kTextWidth).c_str(),
-                      row.used.c_str(), setting_texts::VerdictName(verdict));
-        if (verdict == Verdict::kAbsent) {
-            out << "      " << row.reading.became << "\n";
-        } else if (verdict != Verdict::kOk) {
+                      row.used.c_str(), VerdictText(row, result.rewritten).c_str());
+        if (verdict != Verdict::kOk && verdict != Verdict::kAbsent) {
             out << "      \"" << TextOf(row) << "\" became " << row.reading.became << "\n"
                 << "      " << row.reading.advice << "\n";
         }
@@ -127,7 +135,7 @@ void PrintFindings(std::ostream& out, const ConfigLint& lint) {
     }
 }
 
-nlohmann::json RowJson(const CheckRow& row) {
+nlohmann::json RowJson(const CheckRow& row, bool rewritten) {
     nlohmann::json json = {
         {"section", row.setting->section},
         {"key", row.setting->key},
@@ -135,7 +143,8 @@ nlohmann::json RowJson(const CheckRow& row) {
         {"text", row.text ? nlohmann::json(*row.text) : nlohmann::json(nullptr)},
         {"valueUsed", row.used},
         {"verdict", setting_texts::VerdictName(row.reading.verdict)},
-        {"became", row.reading.became},
+        {"became", row.reading.verdict == Verdict::kAbsent ? VerdictText(row, rewritten)
+                                                           : row.reading.became},
         {"advice", row.reading.advice},
     };
     if (!row.usedNote.empty()) {
@@ -174,7 +183,7 @@ void PrintCheckJson(std::ostream& out, const CheckResult& result) {
     json["file"] = result.file;
     json["settings"] = nlohmann::json::array();
     for (const CheckRow& row : result.rows) {
-        json["settings"].push_back(RowJson(row));
+        json["settings"].push_back(RowJson(row, result.rewritten));
     }
     const ConfigLint& lint = result.lint;
     json["unknownKeys"] = nlohmann::json::array();
@@ -204,6 +213,7 @@ void PrintCheckJson(std::ostream& out, const CheckResult& result) {
         lint.encoding ? nlohmann::json(EncodingText(*lint.encoding)) : nlohmann::json(nullptr);
     json["settingsWithProblems"] = result.ProblemRows();
     json["otherFindings"] = lint.FindingCount();
+    json["fileRewritten"] = result.rewritten;
     json["exitStatus"] = result.ExitStatus();
     out << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }

@@ -228,8 +228,9 @@ CheckResult CheckSettings(const std::string& pluginPath, const std::string& file
         result.error = "cannot make a temporary folder for the copy of " + file;
         return result;
     }
+    const std::string copyPath = folder.Path() + "/" + kConfigFileName;
     {
-        std::ofstream copy(folder.Path() + "/" + kConfigFileName, std::ios::binary);
+        std::ofstream copy(copyPath, std::ios::binary);
         copy << *original;
         if (!copy.flush()) {
             result.error = "cannot write the copy of " + file + " in " + folder.Path();
@@ -242,6 +243,7 @@ CheckResult CheckSettings(const std::string& pluginPath, const std::string& file
         result.error = start.load.error;
         return result;
     }
+    result.rewritten = ReadFile(copyPath) != original;
     const HandedTexts handed = TextsHandedOut();
     const auto given = [&](const std::string& section,
                            const std::string& key) -> std::optional<std::string> {

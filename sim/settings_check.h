@@ -29,7 +29,8 @@ struct CheckResult {
     std::string file;  // the player's file, as given
     std::vector<CheckRow> rows;
     ConfigLint lint;
-    std::string error;  // non-empty: the check could not run
+    bool rewritten = false;  // the loader wrote the copy anew (keys were added)
+    std::string error;       // non-empty: the check could not run
 
     int ProblemRows() const;
     int ExitStatus() const;  // 0 clean, 1 something found, 2 could not run

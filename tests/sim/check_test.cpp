@@ -99,6 +99,8 @@ TEST_F(CheckTest, JsonGivesEachSettingItsVerdictAndThePluginsValue) {
     EXPECT_EQ(report.at("settings")[0].at("key"), "Default");
     EXPECT_EQ(report.at("settings")[31].at("key"), "OtherCoronaType");
     EXPECT_EQ(report.at("settingsWithProblems"), 7);
+    // The copy was completed with the absent keys; the player's own file was not.
+    EXPECT_EQ(report.at("fileRewritten"), true);
     EXPECT_EQ(ReadFile(file), kPlayerFile);
 }
 
