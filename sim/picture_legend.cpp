@@ -1,5 +1,7 @@
 #include "picture_legend.h"
 
+#include "plugin_values.h"
+
 #include <orvalis/colour.h>
 #include <orvalis/settings_table.h>
 
@@ -13,7 +15,6 @@
 namespace sim {
 namespace {
 
-constexpr const char* kColourNamespace = "PickupColors";
 constexpr const char* kColourMapSymbol = "PickupColorsMap";
 constexpr const char* kDefaultCategory = "Default";
 // Categories without a key of their own, free for other plug-ins to map models to.
@@ -29,11 +30,6 @@ struct Category {
     const CRGBA* colour;
 };
 
-std::string MangledColour(const std::string& name) {
-    return "_ZN" + std::to_string(std::string(kColourNamespace).size()) + kColourNamespace +
-           std::to_string(name.size()) + name + "E";
-}
-
 std::vector<Category> Categories(void* handle) {
     std::vector<std::string> names;
     for (const auto& setting : orvalis::kSettings) {
@@ -44,7 +40,7 @@ std::vector<Category> Categories(void* handle) {
     names.insert(names.end(), std::begin(kKeylessCategories), std::end(kKeylessCategories));
     std::vector<Category> categories;
     for (const std::string& name : names) {
-        if (const void* colour = dlsym(handle, MangledColour(name).c_str())) {
+        if (const void* colour = dlsym(handle, ColourCategorySymbol(name).c_str())) {
             categories.push_back({name, static_cast<const CRGBA*>(colour)});
         }
     }

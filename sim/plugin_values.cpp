@@ -47,9 +47,13 @@ T Read(const void* address) {
 
 }  // namespace
 
+std::string ColourCategorySymbol(const std::string& name) {
+    return MangledInNamespace(kColourNamespace, name);
+}
+
 std::string ExportedName(const orvalis::SettingDescription& setting) {
     if (setting.kind == SettingKind::kColour) {
-        return MangledInNamespace(kColourNamespace, setting.key);
+        return ColourCategorySymbol(setting.key);
     }
     for (const ExportedGlobal& global : kGlobals) {
         if (std::string_view(global.key) == setting.key) {

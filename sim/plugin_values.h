@@ -17,4 +17,7 @@ std::optional<setting_texts::SettingValue> ExportedValue(
 // PickupColors::Shotgun; empty for the intensities.
 std::string ExportedName(const orvalis::SettingDescription& setting);
 
+// The exported name of the colour category PickupColors::<name>.
+std::string ColourCategorySymbol(const std::string& name);
+
 }  // namespace sim

@@ -1,6 +1,7 @@
 #include "settings_check.h"
 
 #include "check_scene.h"
+#include "handed_texts.h"
 #include "plugin_start.h"
 #include "plugin_values.h"
 
@@ -25,7 +26,6 @@ using setting_texts::Verdict;
 
 constexpr const char* kConfigName = "Orvalis";
 constexpr const char* kConfigFileName = "Orvalis.ini";
-constexpr const char* kGetConfigValue = "GetConfigValue";
 constexpr int kByteMask = 0xFF;
 
 // A folder of its own for the copy, removed with it.
@@ -60,19 +60,6 @@ std::optional<std::string> ReadFile(const std::string& path) {
         return std::nullopt;
     }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-using HandedTexts = std::map<std::pair<std::string, std::string>, std::string>;
-
-// The first text the loader handed back for each section and key: what the plug-in read.
-HandedTexts TextsHandedOut() {
-    HandedTexts texts;
-    for (const zarn_loader::ConfigCall& call : zarn_loader::ConfigCalls()) {
-        if (call.operation == kGetConfigValue) {
-            texts.try_emplace({call.section, call.key}, call.value);
-        }
-    }
-    return texts;
 }
 
 std::optional<std::uint8_t> SeenIntensity(const SceneCoronas& scene, std::string_view key) {

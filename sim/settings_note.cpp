@@ -1,17 +1,15 @@
 #include "settings_note.h"
 
+#include "handed_texts.h"
+
 #include "setting_texts/setting_reading.h"
 
-#include "zarn_loader.h"
-
-#include <map>
 #include <string>
 #include <vector>
 
 namespace sim {
 namespace {
 
-constexpr const char* kGetConfigValue = "GetConfigValue";
 constexpr const char* kCheckCommand = "./scripts/sim.sh --check (orvalis-sim --check)";
 
 }  // namespace
@@ -20,12 +18,7 @@ void PrintSettingsNote(std::ostream& out, const PluginStart& start) {
     if (start.configPath.empty()) {
         return;
     }
-    std::map<std::pair<std::string, std::string>, std::string> handed;
-    for (const zarn_loader::ConfigCall& call : zarn_loader::ConfigCalls()) {
-        if (call.operation == kGetConfigValue) {
-            handed.try_emplace({call.section, call.key}, call.value);
-        }
-    }
+    const HandedTexts handed = TextsHandedOut();
     std::vector<std::string> added;
     int problems = 0;
     for (const auto& setting : orvalis::kSettings) {
