@@ -1,6 +1,7 @@
 #!/bin/bash
 # The library's folders stand in layers: each includes from itself and from the folders
-# below it only. host and zarn (the loader's services) at the bottom, config and log
+# below it only. host, zarn (the loader's services) and setting_texts (what a setting's
+# text becomes, a library of its own) at the bottom, config and log
 # above them, glow above those, loader (start-up) on top. Prints every include that
 # breaks this and exits 1; public headers (<orvalis/...>) may be included anywhere.
 set -uo pipefail
@@ -8,12 +9,12 @@ set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 
-declare -A LAYER=([host]=0 [zarn]=0 [config]=1 [log]=1 [glow]=2 [loader]=3)
+declare -A LAYER=([host]=0 [zarn]=0 [setting_texts]=0 [config]=1 [log]=1 [glow]=2 [loader]=3)
 
 # The folders a folder may include from, for the message.
 allowed_below() {
     local folder="$1" other list=""
-    for other in host zarn config log glow loader; do
+    for other in host zarn setting_texts config log glow loader; do
         [ "${LAYER[$other]}" -lt "${LAYER[$folder]}" ] && list+="${list:+, }$other"
     done
     echo "${list:-none}"
