@@ -88,13 +88,35 @@ struct RunOutputs {
     std::optional<sim::PictureStrip> picture;
 };
 
+// Lets the loader unload the plug-in once `frames` frames have run, when asked to.
+class UnloadPlan {
+public:
+    UnloadPlan(std::optional<int> frames, zarn_loader::ModLoadResult& plugin)
+        : frames_(frames), plugin_(plugin) {}
+
+    void AfterFrames(int done) {
+        if (frames_ && *frames_ == done) {
+            unloaded_ = zarn_loader::UnloadMod(plugin_);
+        }
+    }
+    // Asked to unload, and the loader could not.
+    bool Failed() const { return frames_ && !unloaded_; }
+
+private:
+    std::optional<int> frames_;
+    zarn_loader::ModLoadResult& plugin_;
+    bool unloaded_ = false;
+};
+
 sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::FrameRunPlan& plan,
                                 const sim::World& world, const sim::PlacedWorld& placed,
-                                sim::CallStatistics& statistics, RunOutputs& outputs) {
+                                sim::CallStatistics& statistics, RunOutputs& outputs,
+                                UnloadPlan& unload) {
     const sim::CallAttribution attribution(placed.objects);
     const sim::SceneView view =
         sim::PictureLayout{options.panels, options.panelSize}.View(world.camera);
     int nextPanel = 0;
+    unload.AfterFrames(0);
     return sim::RunFrames(
         plan, [&](int index, std::uint32_t clock, const std::vector<karvo::HostCall>& calls) {
             statistics.AddFrame(calls, attribution.Attribute(calls));
@@ -106,6 +128,7 @@ sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::Frame
                 outputs.picture->PlacePanel(nextPanel, sim::RenderPanel(view, calls), clock);
                 ++nextPanel;
             }
+            unload.AfterFrames(index + 1);
             return true;
         });
 }
@@ -208,14 +231,20 @@ int Run(const sim::SimOptions& options) {
     }
     const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs, options.startMs};
     sim::CallStatistics statistics(world);
-    sim::CostHistogram costs = RunAndRecord(options, plan, world, placed, statistics, outputs);
+    UnloadPlan unload(options.unloadAfter, start.load);
+    sim::CostHistogram costs =
+        RunAndRecord(options, plan, world, placed, statistics, outputs, unload);
     if (auto why = FinishOutputs(options, outputs, costs.Count())) {
         return Fail(kExitFailure, *why);
     }
+    if (unload.Failed()) {
+        return Fail(kExitFailure, "the loader could not unload the plug-in (dlclose failed)");
+    }
 
     sim::RunReport report{
-        pluginPath,       &start,      &world, plan,          &statistics,
-        std::move(costs), options.png, {},     options.trace, outputs.trace.Lines()};
+        pluginPath,         &start,      &world, plan,          &statistics,
+        std::move(costs),   options.png, {},     options.trace, outputs.trace.Lines(),
+        options.unloadAfter};
     report.pictureSize = std::to_string(layout.Width()) + " x " + std::to_string(layout.Height()) +
                          " pixels, " + std::to_string(options.panels) + " panels";
     report.furtherMods = &mods;

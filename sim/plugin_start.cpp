@@ -34,6 +34,9 @@ PluginStart StartPlugin(const std::string& pluginPath) {
     // A bare file name is a file here, not a name for dlopen to look for elsewhere.
     const bool bareName = pluginPath.find('/') == std::string::npos;
     start.load = zarn_loader::LoadMod(bareName ? "./" + pluginPath : pluginPath, kSimulatedGame);
+    if (start.load.modInfo != nullptr) {
+        start.identity = *start.load.modInfo;
+    }
 
     std::string name;
     bool saved = false;

@@ -5,6 +5,9 @@
 
 #include "zarn_loader.h"
 
+#include <orvalis/mod_info.h>
+
+#include <optional>
 #include <string>
 
 namespace sim {
@@ -21,6 +24,8 @@ enum class ConfigState {
 
 struct PluginStart {
     zarn_loader::ModLoadResult load;
+    // A copy of what load.modInfo showed: the record goes with the plug-in when it unloads.
+    std::optional<ModInfo> identity;
     std::string configPath;
     ConfigState configState = ConfigState::kNone;
 };

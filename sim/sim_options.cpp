@@ -105,6 +105,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "configuration folder)")
         ->type_name("FILE");
     app.add_flag("--json", options.json, "with --check: the report as one JSON document");
+    int unloadAfter = 0;
+    auto* unloadOption =
+        app.add_option("--unload-after", unloadAfter,
+                       "let the loader unload the plug-in (dlclose) after N frames; the frames "
+                       "after them run through the hook it left, 0 to " +
+                           std::to_string(kMaxFrames - 1) + " (default: never)")
+            ->type_name("N")
+            ->check(CLI::Range(0, kMaxFrames - 1).description(""));
     app.footer(
         "Exit status: 0 when the run is complete, 1 when the plug-in cannot be loaded or "
         "started or an output cannot be written, 2 for a malformed command line. With "
@@ -141,6 +149,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (traceOption->count() > 0) {
         options.trace = trace;
+    }
+    if (unloadOption->count() > 0) {
+        if (unloadAfter >= options.FrameCount()) {
+            parsed.text = "--unload-after " + std::to_string(unloadAfter) +
+                          " leaves no frame to run after the unload: the run has " +
+                          std::to_string(options.FrameCount()) + " frames";
+            return parsed;
+        }
+        options.unloadAfter = unloadAfter;
     }
     for (const auto& [name, path] :
          {std::pair{"--png", options.png}, std::pair{"--trace", options.trace}}) {

@@ -28,6 +28,7 @@ struct SimOptions {
     bool check = false;      // --check: the settings check instead of a run
     bool json = false;       // the check's report as one JSON document
     std::string configFile;  // the check's file; empty: Orvalis.ini in the folder
+    std::optional<int> unloadAfter;  // frames before the loader unloads the plug-in
 
     int FrameCount() const;
     bool WithoutPlugin() const { return plugin == kNoPlugin; }

@@ -43,10 +43,11 @@ std::string RangeText(const CallStatistics& statistics, const CountRange& range)
 }
 
 void PrintIdentity(std::ostream& out, const RunReport& report) {
-    const ModInfo* info = report.start->load.modInfo;
-    if (report.start->load.handle == nullptr) {
+    const std::optional<ModInfo>& info = report.start->identity;
+    // Never loaded: a run goes on without a plug-in only with --plugin none.
+    if (report.start->load.status == zarn_loader::ModLoadStatus::kCannotLoad) {
         out << "plug-in:   none (--plugin none)\n";
-    } else if (info == nullptr) {
+    } else if (!info) {
         out << "plug-in:   " << report.pluginPath << " (no identity record)\n";
     } else {
         out << "plug-in:   " << info->szName << " " << info->szVersion << " (" << info->szIdentifier
@@ -81,6 +82,12 @@ void PrintWorld(std::ostream& out, const RunReport& report) {
     const FrameRunPlan& plan = report.plan;
     out << "frames:    " << plan.frames << ", clock " << plan.startMs << " to "
         << ClockOfFrame(plan, plan.frames - 1) << " ms in steps of " << plan.stepMs << " ms\n";
+    if (report.unloadedAfter) {
+        out << "unloaded:  "
+            << (*report.unloadedAfter == 0 ? std::string("before the first frame")
+                                           : "after frame " + std::to_string(*report.unloadedAfter))
+            << " (dlclose); the frames after it ran through the hook it left\n";
+    }
 }
 
 void PrintCallTable(std::ostream& out, const CallStatistics& statistics) {

@@ -27,6 +27,7 @@ struct RunReport {
     std::optional<std::string> trace;
     std::uint64_t traceLines = 0;
     const std::vector<FurtherMod>* furtherMods = nullptr;
+    std::optional<int> unloadedAfter;  // frames run before the loader unloaded the plug-in
 };
 
 void PrintSummary(std::ostream& out, const RunReport& report);

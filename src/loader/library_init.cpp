@@ -7,8 +7,11 @@
 
 #include "glow/colour_tables.h"
 #include "loader/mod_identity.h"
+#include "loader/never_destroyed.h"
 #include "zarn/main_service.h"
 #include "zarn/service_lookup.h"
+
+#include <new>
 
 namespace {
 ModInfo g_modInfo(mod_identity::kIdentifier, mod_identity::kName, mod_identity::kVersion,
@@ -26,8 +29,24 @@ Config* cfg = &g_config;
 // The colour categories need no step here: they are constant-initialised with their
 // defaults (colour_tables.cpp) before any code of the library runs.
 
-std::unordered_map<std::uint16_t, CRGBA*> PickupColorsMap = MakePickupColorsMap();
-std::unordered_set<std::uint16_t> PickupsOnlyCentered = MakePickupsOnlyCentered();
+// The hook stays in the game's update until the process ends, so a frame may read the two
+// containers while exit-time destructors run: they are never destroyed. Each exported name
+// is an alias of the same type for storage without a destructor, built in place here.
+using ColourMap = std::unordered_map<std::uint16_t, CRGBA*>;
+using CentredSet = std::unordered_set<std::uint16_t>;
+namespace {
+[[maybe_unused]] NeverDestroyed<ColourMap> g_colourMap __asm__("orvalis_colour_map_storage");
+[[maybe_unused]] NeverDestroyed<CentredSet> g_centredSet __asm__("orvalis_centred_set_storage");
+}  // namespace
+extern ColourMap PickupColorsMap __attribute__((alias("orvalis_colour_map_storage")));
+extern CentredSet PickupsOnlyCentered __attribute__((alias("orvalis_centred_set_storage")));
+
+namespace {
+[[maybe_unused]] const ColourMap* const g_colourMapBuilt =
+    new (&PickupColorsMap) ColourMap(MakePickupColorsMap());
+[[maybe_unused]] const CentredSet* const g_centredSetBuilt =
+    new (&PickupsOnlyCentered) CentredSet(MakePickupsOnlyCentered());
+}  // namespace
 
 // The logger's initialiser comes last.
 namespace {

@@ -1,5 +1,6 @@
 #include "config_service.h"
 
+#include "call_journal.h"
 #include "config_files.h"
 #include "trailing_comments.h"
 #include "zarn_loader.h"
@@ -17,18 +18,14 @@
 namespace zarn_loader {
 namespace {
 
-std::vector<ConfigCall>& Journal() {
-    static std::vector<ConfigCall> journal;
-    return journal;
-}
-
 const char* OrEmpty(const char* text) {
     return text != nullptr ? text : "";
 }
 
 void Record(const char* operation, const char* name, const char* section, const char* key,
             const char* value) {
-    Journal().push_back({operation, OrEmpty(name), OrEmpty(section), OrEmpty(key), OrEmpty(value)});
+    AddToJournal(
+        ConfigCall{operation, OrEmpty(name), OrEmpty(section), OrEmpty(key), OrEmpty(value)});
 }
 
 struct ConfigHandle {
@@ -145,14 +142,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<ConfigCall> ConfigCalls() {
-    return Journal();
-}
-
-void ClearConfigCalls() {
-    Journal().clear();
-}
 
 IZarnConfig& ConfigService() {
     static Service service;

@@ -1,5 +1,5 @@
 // Loading a plug-in as the loader does: open it, ask who it is and which game it needs,
-// then let it start.
+// then let it start; and letting it go again.
 #include "zarn_loader.h"
 
 #include <dlfcn.h>
@@ -58,6 +58,19 @@ ModLoadResult LoadMod(const std::string& path, const std::string& expectedGame) 
     onModLoad();
     result.status = ModLoadStatus::kLoaded;
     return result;
+}
+
+bool UnloadMod(ModLoadResult& mod) {
+    if (mod.status != ModLoadStatus::kLoaded || mod.handle == nullptr) {
+        return false;
+    }
+    if (dlclose(mod.handle) != 0) {
+        return false;
+    }
+    mod.status = ModLoadStatus::kUnloaded;
+    mod.handle = nullptr;
+    mod.modInfo = nullptr;  // it lay in the library just closed
+    return true;
 }
 
 }  // namespace zarn_loader

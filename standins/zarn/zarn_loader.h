@@ -4,7 +4,9 @@
 // can be set before a plug-in loads (its static initialiser already asks for IZarn).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #define ZARN_API __attribute__((visibility("default")))
@@ -18,6 +20,7 @@ enum class ModLoadStatus {
     kCannotLoad,         // dlopen failed
     kMissingEntryPoint,  // __GetModInfo, __INeedASpecificGame or OnModLoad is absent
     kWrongGame,          // the plug-in asks for another game
+    kUnloaded,           // it was loaded, and UnloadMod has closed it again
 };
 
 struct ModLoadResult {
@@ -31,6 +34,11 @@ struct ModLoadResult {
 // dlopens the plug-in, asks its identity and the game it needs, checks that game
 // against expectedGame and calls OnModLoad. A plug-in that is not loaded is closed again.
 ZARN_API ModLoadResult LoadMod(const std::string& path, const std::string& expectedGame);
+
+// Unloads a plug-in that LoadMod started, with dlclose, as a loader that lets a mod go
+// does; whatever the plug-in hooked stays hooked. Gives false and does nothing unless the
+// plug-in is loaded; afterwards its status is kUnloaded, its handle and identity null.
+ZARN_API bool UnloadMod(ModLoadResult& mod);
 
 // Configuration files live in <folder>/<name>.ini. The folder is the one set here, else
 // the environment variable ZARN_CONFIG_DIR, else "zarn-config" in the working directory.
@@ -48,6 +56,22 @@ struct ConfigCall {
     std::string value;  // the text handed over (SetConfigValue) or given back
 };
 ZARN_API std::vector<ConfigCall> ConfigCalls();
+
+// Every call IZarn received, as the plug-in made it.
+struct ZarnCall {
+    std::string operation;  // "GetLibraryBase", "GetLibraryHandle", "GetSymbol", "HookFunction"
+    std::string text;       // the library's file name, or the symbol's text
+    // GetSymbol: the library handle it was given; GetLibraryHandle: the one it gave back.
+    const void* handle = nullptr;
+    // What GetLibraryBase or GetSymbol gave back; for HookFunction, the address to hook.
+    std::uintptr_t address = 0;
+    const void* replacement = nullptr;  // HookFunction
+};
+
+// Both services' calls in the one order they came in.
+using LoaderCall = std::variant<ZarnCall, ConfigCall>;
+ZARN_API std::vector<LoaderCall> LoaderCalls();
+// Empties the journal: the configuration calls and IZarn's alike.
 ZARN_API void ClearConfigCalls();
 
 // GetInterface gives null for this key until ResetControls.

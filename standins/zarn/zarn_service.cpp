@@ -1,5 +1,6 @@
 #include "zarn_service.h"
 
+#include "call_journal.h"
 #include "entry_hook.h"
 #include "library_lookup.h"
 #include "loader_controls.h"
@@ -9,6 +10,18 @@
 namespace zarn_loader {
 namespace {
 
+const char* OrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+std::uintptr_t FindSymbol(void* libraryHandle, const char* symbol) {
+    if (libraryHandle == nullptr || symbol == nullptr ||
+        Controls().hiddenSymbols.count(symbol) != 0) {
+        return 0;
+    }
+    return reinterpret_cast<std::uintptr_t>(dlsym(libraryHandle, symbol));
+}
+
 class Service final : public IZarn {
 public:
     void Slot0() override {}
@@ -17,18 +30,19 @@ public:
     void Slot3() override {}
 
     std::uintptr_t GetLibraryBase(const char* fileName) override {
-        return Controls().failLibraryBase ? 0 : LoadedLibraryBase(fileName);
+        const std::uintptr_t base = Controls().failLibraryBase ? 0 : LoadedLibraryBase(fileName);
+        AddToJournal(ZarnCall{"GetLibraryBase", OrEmpty(fileName), nullptr, base, nullptr});
+        return base;
     }
 
     std::uintptr_t GetSymbol(void* libraryHandle, const char* symbol) override {
-        if (libraryHandle == nullptr || symbol == nullptr ||
-            Controls().hiddenSymbols.count(symbol) != 0) {
-            return 0;
-        }
-        return reinterpret_cast<std::uintptr_t>(dlsym(libraryHandle, symbol));
+        const std::uintptr_t address = FindSymbol(libraryHandle, symbol);
+        AddToJournal(ZarnCall{"GetSymbol", OrEmpty(symbol), libraryHandle, address, nullptr});
+        return address;
     }
 
     void HookFunction(std::uintptr_t address, void* replacement, void** original) override {
+        AddToJournal(ZarnCall{"HookFunction", "", nullptr, address, replacement});
         HookFunctionAt(address, replacement, original);
     }
 
@@ -55,7 +69,9 @@ public:
     void Slot27() override {}
 
     void* GetLibraryHandle(const char* fileName) override {
-        return Controls().failLibraryHandle ? nullptr : LoadedLibraryHandle(fileName);
+        void* handle = Controls().failLibraryHandle ? nullptr : LoadedLibraryHandle(fileName);
+        AddToJournal(ZarnCall{"GetLibraryHandle", OrEmpty(fileName), handle, 0, nullptr});
+        return handle;
     }
 };
 

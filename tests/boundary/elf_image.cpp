@@ -80,18 +80,19 @@ bool ReadDynamicSymbols(const FileBytes& file, const std::vector<Elf64_Shdr>& se
     return true;
 }
 
-bool ReadNeeded(const FileBytes& file, const std::vector<Elf64_Shdr>& sections,
-                const Elf64_Shdr& dynamic, std::vector<std::string>* needed) {
+bool ReadDynamicEntries(const FileBytes& file, const std::vector<Elf64_Shdr>& sections,
+                        const Elf64_Shdr& dynamic, ElfImage* image) {
     if (dynamic.sh_link >= sections.size()) return false;
     const Elf64_Shdr& names = sections[dynamic.sh_link];
     for (std::uint64_t i = 0; i < dynamic.sh_size / sizeof(Elf64_Dyn); ++i) {
         Elf64_Dyn entry;
         if (!file.Read(dynamic.sh_offset + i * sizeof(Elf64_Dyn), &entry)) return false;
         if (entry.d_tag == DT_NULL) break;
+        if (entry.d_tag == DT_FLAGS_1) image->flags1 = entry.d_un.d_val;
         if (entry.d_tag != DT_NEEDED) continue;
         const char* name = file.Text(names, entry.d_un.d_val);
         if (name == nullptr) return false;
-        needed->push_back(name);
+        image->neededLibraries.push_back(name);
     }
     return true;
 }
@@ -126,7 +127,7 @@ std::optional<ElfImage> ReadElfImage(const std::string& path, std::string* error
     }
     ElfImage image;
     if (!ReadDynamicSymbols(file, sections, *symbols, &image.dynamicSymbols) ||
-        !ReadNeeded(file, sections, *dynamic, &image.neededLibraries)) {
+        !ReadDynamicEntries(file, sections, *dynamic, &image)) {
         *error = path + ": malformed dynamic symbol table or dynamic section";
         return std::nullopt;
     }

@@ -1,7 +1,9 @@
-// Reads what a shared library offers and needs from its ELF file: the dynamic symbol table
-// and the NEEDED entries. Runs on the target itself (also under qemu), so no binutils.
+// Reads what a shared library offers and needs from its ELF file: the dynamic symbol table,
+// the NEEDED entries and the FLAGS_1 entry. Runs on the target itself (also under qemu), so
+// no binutils.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct DynamicSymbol {
 struct ElfImage {
     std::vector<DynamicSymbol> dynamicSymbols;
     std::vector<std::string> neededLibraries;
+    std::uint64_t flags1 = 0;  // the DT_FLAGS_1 entry's value; 0 without one
 };
 
 // Null with the reason in *error when the file cannot be read or is no 64-bit

@@ -100,6 +100,14 @@ std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls
     return glow;
 }
 
+std::vector<karvo::CallDetails> DetailsOf(const std::vector<karvo::HostCall>& calls) {
+    std::vector<karvo::CallDetails> details;
+    for (const karvo::HostCall& call : calls) {
+        details.push_back(call.details);
+    }
+    return details;
+}
+
 const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& description) {
     const karvo::Object* object = karvo::AddObject(description);
     karvo::PickupSpec pickup;

@@ -48,5 +48,8 @@ private:
 // The glow's calls only, without the game's own update.
 std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls);
 
+// What the calls asked of the game, without the frame counter, which moves on.
+std::vector<karvo::CallDetails> DetailsOf(const std::vector<karvo::HostCall>& calls);
+
 // Adds an object and a pickup in `slot` showing it.
 const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& description);
