@@ -35,6 +35,19 @@ bool IsPresent(const char* text) {
     return text[0] != '\0';
 }
 
+// An entry writes under its cut names, so a value the caller's full names miss may stand
+// there, a player's edit of the line written at the first start. Names that fit ask once.
+const char* LookupForEntry(Config& store, const ConfigEntry& entry, const char* section,
+                           const char* key) {
+    const char* found = Lookup(store, section, key);
+    const bool cut =
+        std::strcmp(entry.szSection, section) != 0 || std::strcmp(entry.szKey, key) != 0;
+    if (IsPresent(found) || !cut) {
+        return found;
+    }
+    return Lookup(store, entry.szSection, entry.szKey);
+}
+
 // Handing a present text back to the service saves only if a save was pending before.
 template <typename TakeIn>
 void TakeInPresent(Config& store, TakeIn takeIn) {
@@ -65,7 +78,7 @@ ConfigEntry* BindEntry(Config& store, const char* key, const char* section,
     auto* entry = new ConfigEntry{};
     PrepareEntry(*entry, store, section, key);
     formatDefault(entry->szDefaultValue);
-    const char* found = Lookup(store, section, key);
+    const char* found = LookupForEntry(store, *entry, section, key);
     if (IsPresent(found)) {
         TakeInPresent(store, [&] { entry->bChangedFromDefault = takePresent(*entry, found); });
     } else {
@@ -243,7 +256,7 @@ rgba_t Config::GetColor(const char* key, rgba_t defaultValue, const char* sectio
     PrepareEntry(entry, *this, section, key);
     config_text::FormatWholeColour(entry.szDefaultValue, sizeof(entry.szDefaultValue),
                                    defaultValue);
-    const char* found = Lookup(*this, section, key);
+    const char* found = LookupForEntry(*this, entry, section, key);
     if (IsPresent(found)) {
         TakeInPresent(*this, [&] { entry.SetString(found); });
     } else {

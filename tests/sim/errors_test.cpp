@@ -55,6 +55,11 @@ const Refusal kRefusals[] = {
     {"ValueMissing", {"--png"}, kUsage, "--png"},
     {"EmptyFileName", {"--trace", ""}, kUsage, "--trace"},
     {"PictureAndNoPicture", {"--png", "p.png", "--no-png"}, kUsage, "--no-png"},
+    {"UnloadAfterTheLastFrame",
+     {"--frames", "4", "--unload-after", "4"},
+     kUsage,
+     "--unload-after 4 leaves no frame to run after the unload: the run has 4 frames"},
+    {"UnloadNegative", {"--unload-after", "-1"}, kUsage, "--unload-after"},
 };
 
 std::string InTestFolder(std::string text, const std::string& folder) {

@@ -1,6 +1,7 @@
 // LoadMod of the stand-in loader: a plug-in is opened, asked who it is and which game it
-// needs, and started; every failure comes back as a clear error, never a crash. Each
-// case runs in a child process, so that every load is a first load.
+// needs, and started; every failure comes back as a clear error, never a crash. UnloadMod
+// closes a started one again. Each case runs in a child process, so that every load is a
+// first load.
 #include "child_process.h"
 #include "zarn_fixture.h"
 
@@ -97,6 +98,39 @@ TEST(ModLoadingControls, ControlsSetBeforeTheLoadReachThePluginsInitialiser) {
     ASSERT_TRUE(outcome.has_value()) << "the child did not finish";
     EXPECT_EQ(outcome->status, ModLoadStatus::kLoaded);
     EXPECT_FALSE(outcome->sawZarnAtLoad);
+}
+
+struct UnloadOutcome {
+    bool unloaded;
+    ModLoadStatus status;
+    bool handleAndIdentityCleared;
+    bool stillMapped;  // the dynamic linker still has the plug-in
+    bool unloadedAgain;
+    bool unloadedRefused;  // a plug-in LoadMod refused
+};
+
+TEST(ModUnloading, ClosesAStartedPluginOnceAndNothingElse) {
+    const auto outcome = RunInChild<UnloadOutcome>([] {
+        UnloadOutcome result{};
+        zarn_loader::ModLoadResult mod =
+            zarn_loader::LoadMod(TEST_PLUGIN_PATH, mod_identity::kGamePackage);
+        result.unloaded = zarn_loader::UnloadMod(mod);
+        result.status = mod.status;
+        result.handleAndIdentityCleared = mod.handle == nullptr && mod.modInfo == nullptr;
+        result.stillMapped = dlopen(TEST_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        result.unloadedAgain = zarn_loader::UnloadMod(mod);
+        zarn_loader::ModLoadResult refused =
+            zarn_loader::LoadMod(TEST_PLUGIN_OTHER_GAME_PATH, mod_identity::kGamePackage);
+        result.unloadedRefused = zarn_loader::UnloadMod(refused);
+        return result;
+    });
+    ASSERT_TRUE(outcome.has_value()) << "the child did not finish";
+    EXPECT_TRUE(outcome->unloaded);
+    EXPECT_EQ(outcome->status, ModLoadStatus::kUnloaded);
+    EXPECT_TRUE(outcome->handleAndIdentityCleared);
+    EXPECT_FALSE(outcome->stillMapped) << "a plug-in that does not ask to stay is unmapped";
+    EXPECT_FALSE(outcome->unloadedAgain);
+    EXPECT_FALSE(outcome->unloadedRefused);
 }
 
 }  // namespace

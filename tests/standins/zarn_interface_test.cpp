@@ -7,6 +7,8 @@
 #include "host/host_symbols.h"
 
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,40 @@ TEST_F(ZarnInterface, LibraryBaseAndHandleFailEachOnItsOwnControl) {
     zarn_loader::FailLibraryHandle(true);
     EXPECT_NE(Zarn().GetLibraryBase(kLibrary), 0u);
     EXPECT_EQ(Zarn().GetLibraryHandle(kLibrary), nullptr);
+}
+
+TEST_F(ZarnInterface, JournalKeepsIZarnsCallsInOneOrderWithTheConfigurationCalls) {
+    zarn_loader::ClearConfigCalls();
+    IZarnConfig& config = *static_cast<IZarnConfig*>(FetchService(kZarnConfigServiceKey));
+    const std::uintptr_t base = Zarn().GetLibraryBase(kLibrary);
+    void* handle = Zarn().GetLibraryHandle(kLibrary);
+    void* configHandle = config.CreateConfigHandle();
+    const std::uintptr_t update = Zarn().GetSymbol(handle, kGameProcess);
+    Zarn().GetSymbol(nullptr, kTheCamera);
+    int replacement = 0;
+    Zarn().HookFunction(0, &replacement, nullptr);
+    config.GetConfigValue(configHandle, "Settings", "EmitLight");
+
+    const std::vector<zarn_loader::LoaderCall> calls = zarn_loader::LoaderCalls();
+    ASSERT_EQ(calls.size(), 7u);
+    using zarn_loader::ZarnCall;
+    const auto zarnCall = [&](std::size_t i) { return std::get<ZarnCall>(calls[i]); };
+    EXPECT_EQ(zarnCall(0).operation, "GetLibraryBase");
+    EXPECT_EQ(zarnCall(0).text, kLibrary);
+    EXPECT_EQ(zarnCall(0).address, base);
+    EXPECT_EQ(zarnCall(1).operation, "GetLibraryHandle");
+    EXPECT_EQ(zarnCall(1).handle, handle);
+    EXPECT_EQ(std::get<zarn_loader::ConfigCall>(calls[2]).operation, "CreateConfigHandle");
+    EXPECT_EQ(zarnCall(3).operation, "GetSymbol");
+    EXPECT_EQ(zarnCall(3).text, kGameProcess);
+    EXPECT_EQ(zarnCall(3).handle, handle);
+    EXPECT_EQ(zarnCall(3).address, update);
+    EXPECT_EQ(zarnCall(4).handle, nullptr);
+    EXPECT_EQ(zarnCall(4).address, 0u);
+    EXPECT_EQ(zarnCall(5).operation, "HookFunction");
+    EXPECT_EQ(zarnCall(5).replacement, &replacement);
+    EXPECT_EQ(std::get<zarn_loader::ConfigCall>(calls[6]).key, "EmitLight");
+    EXPECT_EQ(zarn_loader::ConfigCalls().size(), 2u) << "the configuration calls alone";
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(ConfigBindTest, PresentKeyIsTakenInAndComparedWithTheDefault) {
     }
 }
 
-TEST_F(ConfigBindTest, EntryNamesAreCutTo63CharactersButTheLookupUsesTheFullNames) {
+TEST_F(ConfigBindTest, EntryNamesAreCutTo63CharactersAndAMissAsksAgainUnderThem) {
     const std::string longSection(70, 's');
     const std::string longKey = std::string(63, 'k') + "-tail";
 
@@ -134,8 +134,9 @@ TEST_F(ConfigBindTest, EntryNamesAreCutTo63CharactersButTheLookupUsesTheFullName
     const std::string cutKey = longKey.substr(0, 63);
     EXPECT_EQ(entry->szSection, cutSection);
     EXPECT_EQ(entry->szKey, cutKey);
-    EXPECT_EQ(Calls(), (std::vector{GetCall(longSection, longKey, ""),
-                                    SetCall(cutSection, cutKey, "1"), SaveCall()}));
+    EXPECT_EQ(Calls(),
+              (std::vector{GetCall(longSection, longKey, ""), GetCall(cutSection, cutKey, ""),
+                           SetCall(cutSection, cutKey, "1"), SaveCall()}));
 }
 
 TEST_F(ConfigBindTest, StringDefaultTextIsCutTo383Characters) {
