@@ -55,7 +55,7 @@ ORVALIS_EXPORT extern CRGBA Purple;
 
 // Model id to colour category. It holds pointers, so a recoloured category is what
 // every lookup sees; a model that is not here glows in PickupColors::Default. A pointer
-// put here must stay valid while Orvalis is loaded: point at a category.
+// put here must stay valid while frames run, until the process ends: point at a category.
 ORVALIS_EXPORT extern std::unordered_map<std::uint16_t, CRGBA*> PickupColorsMap;
 
 // Models that get one steady centred corona and nothing else.
