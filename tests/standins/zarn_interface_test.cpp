@@ -88,7 +88,7 @@ TEST_F(ZarnInterface, LibraryBaseAndHandleFailEachOnItsOwnControl) {
 
 TEST_F(ZarnInterface, JournalKeepsIZarnsCallsInOneOrderWithTheConfigurationCalls) {
     zarn_loader::ClearConfigCalls();
-    IZarnConfig& config = *static_cast<IZarnConfig*>(FetchService(kZarnConfigServiceKey));
+    auto& config = *static_cast<zarn_services::IZarnConfig*>(FetchService(kZarnConfigServiceKey));
     const std::uintptr_t base = Zarn().GetLibraryBase(kLibrary);
     void* handle = Zarn().GetLibraryHandle(kLibrary);
     void* configHandle = config.CreateConfigHandle();
