@@ -242,12 +242,12 @@ int Run(const sim::SimOptions& options) {
     }
 
     sim::RunReport report{
-        pluginPath,         &start,      &world, plan,          &statistics,
-        std::move(costs),   options.png, {},     options.trace, outputs.trace.Lines(),
-        options.unloadAfter};
+        pluginPath,       &start,      &world, plan,          &statistics,
+        std::move(costs), options.png, {},     options.trace, outputs.trace.Lines()};
     report.pictureSize = std::to_string(layout.Width()) + " x " + std::to_string(layout.Height()) +
                          " pixels, " + std::to_string(options.panels) + " panels";
     report.furtherMods = &mods;
+    report.unloadedAfter = options.unloadAfter;
     sim::PrintSummary(std::cout, report);
     sim::PrintSettingsNote(std::cout, start);
     return 0;

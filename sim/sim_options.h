@@ -25,9 +25,9 @@ struct SimOptions {
     int frames = 0;  // 0: one blink cycle
     int panels = 8;
     int panelSize = 256;
-    bool check = false;      // --check: the settings check instead of a run
-    bool json = false;       // the check's report as one JSON document
-    std::string configFile;  // the check's file; empty: Orvalis.ini in the folder
+    bool check = false;              // --check: the settings check instead of a run
+    bool json = false;               // the check's report as one JSON document
+    std::string configFile;          // the check's file; empty: Orvalis.ini in the folder
     std::optional<int> unloadAfter;  // frames before the loader unloads the plug-in
 
     int FrameCount() const;
