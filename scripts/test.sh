@@ -1,7 +1,7 @@
 #!/bin/bash
 # The whole test command: installs what is missing, then runs every test stage in order:
 # the format check, the host suite, the sanitizer suite, bounded fuzz runs (clang, libFuzzer)
-# and the AArch64 suite under qemu.
+# and the AArch64 suite under qemu, then the release of the AArch64 build.
 # Prints each stage's commands and result; the last line sums up all stages as
 # "N passed, M failed" (tests across stages, the format check counting as one).
 set -uo pipefail
@@ -91,6 +91,23 @@ run_ctest_stage() {
     record_stage "$name" $((total - failed - skipped)) "$failed" "$note"
 }
 
+# The release of a device build, made, unpacked and checked by scripts/release.sh; its last
+# line gives the counts.
+run_release_stage() {
+    local preset="$1" log="build/release.log"
+    echo "=== stage release: scripts/release.sh $preset"
+    JOBS="$JOBS" "$ROOT/scripts/release.sh" "$preset" >"$log" 2>&1
+    local summary
+    summary=$(tail -1 "$log")
+    if [[ ! "$summary" =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+        tail -30 "$log"
+        record_stage "release" 0 1 " (no summary: $log)"
+        return
+    fi
+    [ "${BASH_REMATCH[2]}" -eq 0 ] || grep "^release:" "$log"
+    record_stage "release" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+}
+
 mkdir -p build
 run_format_stage
 run_layers_stage
@@ -98,6 +115,7 @@ run_ctest_stage "host" host
 run_ctest_stage "asan" asan
 run_ctest_stage "fuzz" fuzz
 run_ctest_stage "aarch64" aarch64
+run_release_stage aarch64
 
 echo
 echo "=== summary"

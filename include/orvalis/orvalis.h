@@ -10,3 +10,4 @@
 #include <orvalis/mod_info.h>
 #include <orvalis/settings.h>
 #include <orvalis/settings_table.h>
+#include <orvalis/version.h>

@@ -62,6 +62,32 @@ const Elf64_Shdr* FindSection(const std::vector<Elf64_Shdr>& sections, std::uint
     return nullptr;
 }
 
+bool ReadLoadSegments(const FileBytes& file, const Elf64_Ehdr& header,
+                      std::vector<LoadSegment>* segments) {
+    if (header.e_phnum != 0 && header.e_phentsize != sizeof(Elf64_Phdr)) return false;
+    for (std::uint16_t i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        if (!file.Read(header.e_phoff + std::uint64_t{i} * sizeof(Elf64_Phdr), &segment)) {
+            return false;
+        }
+        if (segment.p_type == PT_LOAD) {
+            segments->push_back({segment.p_offset, segment.p_vaddr, segment.p_align});
+        }
+    }
+    return true;
+}
+
+bool ReadSectionNames(const FileBytes& file, const Elf64_Ehdr& header,
+                      const std::vector<Elf64_Shdr>& sections, std::vector<std::string>* names) {
+    if (header.e_shstrndx >= sections.size()) return false;
+    for (const Elf64_Shdr& section : sections) {
+        const char* name = file.Text(sections[header.e_shstrndx], section.sh_name);
+        if (name == nullptr) return false;
+        names->push_back(name);
+    }
+    return true;
+}
+
 bool ReadDynamicSymbols(const FileBytes& file, const std::vector<Elf64_Shdr>& sections,
                         const Elf64_Shdr& table, std::vector<DynamicSymbol>* symbols) {
     if (table.sh_link >= sections.size()) return false;
@@ -126,6 +152,13 @@ std::optional<ElfImage> ReadElfImage(const std::string& path, std::string* error
         return std::nullopt;
     }
     ElfImage image;
+    image.fileType = header.e_type;
+    image.machine = header.e_machine;
+    if (!ReadLoadSegments(file, header, &image.loadSegments) ||
+        !ReadSectionNames(file, header, sections, &image.sectionNames)) {
+        *error = path + ": malformed program headers or section names";
+        return std::nullopt;
+    }
     if (!ReadDynamicSymbols(file, sections, *symbols, &image.dynamicSymbols) ||
         !ReadDynamicEntries(file, sections, *dynamic, &image)) {
         *error = path + ": malformed dynamic symbol table or dynamic section";

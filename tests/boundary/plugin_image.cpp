@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
+const char* CheckedPluginPath() {
+    const char* given = std::getenv("ORVALIS_CHECKED_PLUGIN");
+    return given != nullptr && *given != '\0' ? given : ORVALIS_PLUGIN_PATH;
+}
+
 const ElfImage* PluginImage() {
     static std::string error;
-    static const std::optional<ElfImage> image = ReadElfImage(ORVALIS_PLUGIN_PATH, &error);
+    static const std::optional<ElfImage> image = ReadElfImage(CheckedPluginPath(), &error);
     if (!image) ADD_FAILURE() << error;
     return image ? &*image : nullptr;
 }

@@ -1,10 +1,14 @@
-// The built plug-in's ELF image and the checked-in list of what it exports.
+// The checked plug-in's ELF image and the checked-in list of what it exports.
 #pragma once
 
 #include "elf_image.h"
 
 #include <set>
 #include <string>
+
+// The built plug-in, or the file that ORVALIS_CHECKED_PLUGIN names: the release script
+// checks the packed library with this same program.
+const char* CheckedPluginPath();
 
 // Read once per test program; null (and the calling test fails) when it cannot be read.
 const ElfImage* PluginImage();

@@ -1,4 +1,5 @@
-// The modding document shows its example plug-ins exactly as the tests build them.
+// The modding document shows its example plug-ins and the second one's CMake project exactly
+// as the tests build them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,9 +14,10 @@ std::string ReadFile(const char* path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The code block that follows the document's marker line for the example.
-std::string ExampleBlock(const std::string& document, const std::string& name) {
-    const std::string marker = "<!-- example: tests/plugin/" + name + " -->\n```cpp\n";
+// The code block that follows the document's marker line for the example from `file`.
+std::string ExampleBlock(const std::string& document, const std::string& file,
+                         const std::string& language) {
+    const std::string marker = "<!-- example: " + file + " -->\n```" + language + "\n";
     const auto start = document.find(marker);
     if (start == std::string::npos) {
         return {};
@@ -25,14 +27,24 @@ std::string ExampleBlock(const std::string& document, const std::string& name) {
     return end == std::string::npos ? std::string() : document.substr(code, end + 1 - code);
 }
 
+struct Example {
+    const char* file;  // as the document names it
+    const char* path;
+    const char* language;
+};
+
 TEST(ModdingDocument, ShowsTheExamplesAsBuilt) {
+    const Example examples[] = {
+        {"tests/plugin/second_mod.cpp", SECOND_MOD_SOURCE_PATH, "cpp"},
+        {"tests/plugin/hooking_mod.cpp", HOOKING_MOD_SOURCE_PATH, "cpp"},
+        {"tests/package/modder/CMakeLists.txt", MODDER_PROJECT_PATH, "cmake"},
+    };
     const std::string document = ReadFile(MODDING_DOCUMENT_PATH);
-    for (const auto& [name, path] : {std::pair{"second_mod.cpp", SECOND_MOD_SOURCE_PATH},
-                                     std::pair{"hooking_mod.cpp", HOOKING_MOD_SOURCE_PATH}}) {
-        const std::string source = ReadFile(path);
-        ASSERT_FALSE(source.empty()) << path;
-        EXPECT_EQ(ExampleBlock(document, name), source)
-            << "copy " << path << " into the example of " << MODDING_DOCUMENT_PATH;
+    for (const Example& example : examples) {
+        const std::string source = ReadFile(example.path);
+        ASSERT_FALSE(source.empty()) << example.path;
+        EXPECT_EQ(ExampleBlock(document, example.file, example.language), source)
+            << "copy " << example.path << " into the example of " << MODDING_DOCUMENT_PATH;
     }
 }
 

@@ -7,9 +7,12 @@
 
 #define SECOND_MOD_EXPORT __attribute__((visibility("default")))
 
+// Written for Orvalis 1.x: the headers it is built against must say so.
+static_assert(ORVALIS_VERSION_MAJOR == 1, "SecondMod is written for Orvalis 1.x");
+
 namespace {
 
-constexpr std::uint16_t kOrvalisMajor = 1;  // the major version these headers belong to
+constexpr std::uint16_t kOrvalisMajor = ORVALIS_VERSION_MAJOR;  // the one it was built for
 constexpr std::uint16_t kLanternModel = 1580;
 constexpr rgba_t kLanternDefault = 0xFF64C814;  // red 20, green 200, blue 100, alpha 255
 constexpr const char* kSection = "SecondMod";

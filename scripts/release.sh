@@ -1,0 +1,139 @@
+#!/bin/bash
+# Makes and checks the release of a device build: scripts/release.sh PRESET
+# (android where the NDK is, in $ANDROID_NDK; aarch64 here, a glibc build for the tests).
+#   - the player's archive, build/PRESET/release/Orvalis-<version>-<platform>.zip (cpack),
+#     with its .sha256 file: the stripped library, README-players.txt, Orvalis.ini.default
+#     (written by a first start of the host build's plug-in through the stand-ins), the
+#     notices and the changelog;
+#   - the modder's package, Orvalis-<version>-<platform>-dev.zip (cmake --install, with the
+#     unstripped copy of component debug), and its .sha256 file;
+#   - the checks: the archive unpacked, its library run through the test command's boundary
+#     test program, every file through the archive test.
+# Build folders that exist are reused. Prints each step; the last line sums up the checks as
+# "N passed, M failed" (a step that cannot be made counts as one failed).
+set -uo pipefail
+
+PRESET="${1:-}"
+if [ -z "$PRESET" ] || [ $# -ne 1 ]; then
+    echo "usage: scripts/release.sh PRESET   (android, or aarch64 for the glibc build)" >&2
+    exit 2
+fi
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$ROOT"
+JOBS="${JOBS:-$(nproc)}"
+BUILD="build/$PRESET"
+HOST="build/host"
+OUT="$BUILD/release"
+LOG="build/release-$PRESET.log"
+mkdir -p build
+: >"$LOG"
+
+passed=0
+failed=0
+
+finish() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+}
+
+# A step that makes something: its output goes to the log; the release stops when it fails.
+make_step() {
+    local name="$1"
+    shift
+    echo "=== release $PRESET: $name"
+    echo "=== $name: $*" >>"$LOG"
+    if ! "$@" >>"$LOG" 2>&1; then
+        tail -30 "$LOG"
+        echo "release: '$name' failed (log: $LOG)"
+        failed=$((failed + 1))
+        finish
+    fi
+}
+
+# A check that is one test.
+check_step() {
+    local name="$1"
+    shift
+    echo "=== release $PRESET: $name"
+    echo "=== $name: $*" >>"$LOG"
+    if "$@" >>"$LOG" 2>&1; then
+        passed=$((passed + 1))
+    else
+        echo "release: check '$name' failed (log: $LOG)"
+        failed=$((failed + 1))
+    fi
+}
+
+# A GoogleTest program: its tests count one by one.
+gtest_step() {
+    local name="$1"
+    shift
+    local output="build/release-$PRESET.$name.log"
+    echo "=== release $PRESET: $name"
+    "$@" >"$output" 2>&1
+    local ran failures
+    ran=$(sed -nE 's/^\[==========\] ([0-9]+) tests? from .* ran\..*/\1/p' "$output" | tail -1)
+    failures=$(sed -nE 's/^ *([0-9]+) FAILED TESTS?$/\1/p' "$output" | tail -1)
+    if [ -z "$ran" ]; then
+        tail -30 "$output"
+        echo "release: $name ran no test (log: $output)"
+        failed=$((failed + 1))
+        return
+    fi
+    failures="${failures:-0}"
+    if [ "$failures" -gt 0 ]; then
+        grep -E '^\[  FAILED  \]' "$output" | sort -u
+        echo "release: $name: $failures failed (log: $output)"
+    fi
+    passed=$((passed + ran - failures))
+    failed=$((failed + failures))
+}
+
+configure_once() {
+    [ -f "build/$1/CMakeCache.txt" ] || cmake --preset "$1"
+}
+
+first_start_ini() {
+    local folder
+    folder=$(mktemp -d) || return 1
+    "$HOST/sim/orvalis-sim" --config-dir "$folder" --frames 1 --no-png &&
+        [ -s "$folder/Orvalis.ini" ] &&
+        mkdir -p "$BUILD/player" &&
+        cp "$folder/Orvalis.ini" "$BUILD/player/Orvalis.ini.default"
+    local status=$?
+    rm -rf "$folder"
+    return $status
+}
+
+modder_package() {
+    local stage="$OUT/stage/$1"
+    cmake --install "$BUILD" --prefix "$stage" &&
+        cmake --install "$BUILD" --prefix "$stage" --component debug &&
+        (cd "$OUT/stage" && cmake -E tar cf "../$1.zip" --format=zip "$1") &&
+        (cd "$OUT" && sha256sum "$1.zip" >"$1.zip.sha256")
+}
+
+unpack() {
+    rm -rf "$OUT/unpacked" && mkdir -p "$OUT/unpacked" &&
+        (cd "$OUT/unpacked" && cmake -E tar xf "../$1.zip")
+}
+
+make_step "build $PRESET" eval "configure_once $PRESET && cmake --build --preset $PRESET -j $JOBS"
+make_step "host build: the plug-in through the stand-ins, and the checks" eval \
+    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis_boundary_tests orvalis_archive_tests"
+make_step "Orvalis.ini.default from a first start" first_start_ini
+rm -rf "$OUT"
+make_step "player's archive (cpack)" cpack --config "$BUILD/CPackConfig.cmake"
+NAME=$(sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)"\)$/\1/p' "$BUILD/CPackConfig.cmake")
+make_step "modder's package (cmake --install)" modder_package "$NAME-dev"
+make_step "unpack $NAME.zip" unpack "$NAME"
+
+check_step "sha256sum -c" eval "(cd $OUT && sha256sum -c $NAME.zip.sha256 $NAME-dev.zip.sha256)"
+gtest_step "boundary" env ORVALIS_CHECKED_PLUGIN="$OUT/unpacked/$NAME/libOrvalis64.so" \
+    "$HOST/tests/boundary/orvalis_boundary_tests"
+gtest_step "archive" env ORVALIS_RELEASE_ARCHIVE="$ROOT/$OUT/$NAME.zip" \
+    ORVALIS_RELEASE_UNPACKED="$ROOT/$OUT/unpacked" "$HOST/tests/release/orvalis_archive_tests"
+
+echo "release: $OUT/$NAME.zip, $OUT/$NAME-dev.zip"
+finish

@@ -1,0 +1,177 @@
+// The player's archive as scripts/release.sh made and unpacked it: one folder named for the
+// release and the platform, holding exactly the six files a player needs, each as it must be.
+// Run by the release script (ORVALIS_RELEASE_ARCHIVE, ORVALIS_RELEASE_UNPACKED); the same
+// script checks the library's exports, NEEDED list and pages with the boundary test program.
+#include "default_settings.h"
+#include "elf_image.h"
+
+#include <elf.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRelease = "Orvalis-1.4.0";
+constexpr const char* kGlibcPlatform = "aarch64-linux-gnu";
+constexpr const char* kAndroidPlatform = "arm64-v8a";
+
+std::string Given(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : "";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class ReleaseArchive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        archive_ = Given("ORVALIS_RELEASE_ARCHIVE");
+        unpacked_ = Given("ORVALIS_RELEASE_UNPACKED");
+        ASSERT_FALSE(archive_.empty() || unpacked_.empty())
+            << "run by scripts/release.sh: ORVALIS_RELEASE_ARCHIVE and ORVALIS_RELEASE_UNPACKED";
+        folder_ = unpacked_ / archive_.stem();
+    }
+
+    // The platform the archive's name gives, "" when it is no release name.
+    std::string NamedPlatform() const {
+        const std::string name = archive_.filename().string();
+        for (const char* platform : {kGlibcPlatform, kAndroidPlatform}) {
+            if (name == std::string(kRelease) + "-" + platform + ".zip") return platform;
+        }
+        return "";
+    }
+
+    fs::path archive_;
+    fs::path unpacked_;
+    fs::path folder_;
+};
+
+TEST_F(ReleaseArchive, IsNamedForTheReleaseAndPlatform) {
+    EXPECT_NE(NamedPlatform(), "")
+        << archive_.filename() << " is not " << kRelease << "-" << kGlibcPlatform << ".zip or "
+        << kRelease << "-" << kAndroidPlatform << ".zip";
+}
+
+TEST_F(ReleaseArchive, HoldsOneFolderWithThePlayersFiles) {
+    std::set<std::string> top;
+    for (const fs::directory_entry& entry : fs::directory_iterator(unpacked_)) {
+        top.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(top, std::set<std::string>{archive_.stem().string()});
+
+    std::set<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_)) {
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+        files.insert(fs::relative(entry.path(), folder_).string());
+    }
+    const std::set<std::string> expected = {"libOrvalis64.so",     "README-players.txt",
+                                            "Orvalis.ini.default", "LICENSE",
+                                            "THIRD_PARTY.md",      "CHANGELOG.md"};
+    EXPECT_EQ(files, expected);
+}
+
+TEST_F(ReleaseArchive, LibraryIsAStrippedAArch64SharedObjectOfTheNamedCLibrary) {
+    std::string error;
+    const std::optional<ElfImage> image =
+        ReadElfImage((folder_ / "libOrvalis64.so").string(), &error);
+    ASSERT_TRUE(image.has_value()) << error;
+    EXPECT_EQ(image->fileType, ET_DYN);
+    EXPECT_EQ(image->machine, EM_AARCH64);
+    std::vector<std::string> left;
+    for (const std::string& section : image->sectionNames) {
+        if (section == ".symtab" || section.rfind(".debug", 0) == 0) left.push_back(section);
+    }
+    EXPECT_TRUE(left.empty()) << "not stripped: " << ::testing::PrintToString(left);
+    // A glibc build must never carry the Android ABI's name, nor the reverse.
+    std::set<std::string> needed(image->neededLibraries.begin(), image->neededLibraries.end());
+    const std::string platform = needed.count("libc.so.6") != 0 ? kGlibcPlatform
+                                 : needed.count("libc.so") != 0 ? kAndroidPlatform
+                                                                : "no known C library";
+    EXPECT_EQ(NamedPlatform(), platform);
+}
+
+// The file's (section, key, text) triples in their order; other lines are kept as found.
+struct IniFile {
+    std::vector<std::string> keys;
+    std::vector<std::string> otherLines;
+};
+
+IniFile ReadIni(const std::string& text) {
+    IniFile ini;
+    std::istringstream lines(text);
+    std::string section;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const std::size_t equals = line.find(" = ");
+        if (equals == std::string::npos) {
+            ini.otherLines.push_back(line);
+            continue;
+        }
+        ini.keys.push_back(section + "/" + line.substr(0, equals) + "=" + line.substr(equals + 3));
+    }
+    return ini;
+}
+
+TEST_F(ReleaseArchive, DefaultIniHoldsEverySettingWithItsDefault) {
+    const IniFile ini = ReadIni(ReadFile(folder_ / "Orvalis.ini.default"));
+    std::multiset<std::string> expected;
+    for (const DefaultSetting& setting : kDefaultSettings) {
+        expected.insert(std::string(setting.section) + "/" + setting.key + "=" + setting.text);
+    }
+    EXPECT_EQ(std::multiset<std::string>(ini.keys.begin(), ini.keys.end()), expected);
+    EXPECT_EQ(ini.keys.size(), 32u);
+    EXPECT_TRUE(ini.otherLines.empty()) << ini.otherLines.front();
+}
+
+TEST_F(ReleaseArchive, PlayersReadmeHoldsThePlayersSectionsAndTheDefaultsTable) {
+    const std::string text = ReadFile(folder_ / "README-players.txt");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.rfind("# Orvalis\n", 0), 0u) << "it begins with the README's opening";
+    for (const char* heading : {"\n### Install", "\n### Settings"}) {
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    }
+    for (const char* other : {"\n## For modders", "\n## Build and test", "\n## Android build"}) {
+        EXPECT_EQ(text.find(other), std::string::npos) << other << " is no player's section";
+    }
+    EXPECT_EQ(text.find("]("), std::string::npos) << "a link into the repository is left";
+    for (const DefaultSetting& setting : kDefaultSettings) {
+        const std::string row =
+            std::string("| ") + setting.section + " | " + setting.key + " | " + setting.text + " |";
+        EXPECT_NE(text.find(row), std::string::npos) << "no row " << row;
+    }
+}
+
+TEST_F(ReleaseArchive, NoticesAndChangelogAreTheProjectsOwn) {
+    const std::pair<const char*, const char*> notices[] = {
+        {"LICENSE", ORVALIS_SOURCE_DIR "/LICENSE"},
+        {"THIRD_PARTY.md", ORVALIS_SOURCE_DIR "/THIRD_PARTY.md"},
+        {"CHANGELOG.md", ORVALIS_SOURCE_DIR "/CHANGELOG.md"},
+    };
+    for (const auto& [packed, source] : notices) {
+        const std::string text = ReadFile(folder_ / packed);
+        EXPECT_FALSE(text.empty()) << packed;
+        EXPECT_EQ(text, ReadFile(source)) << packed;
+    }
+    EXPECT_NE(ReadFile(folder_ / "CHANGELOG.md").find("\n## 1.4.0"), std::string::npos)
+        << "the changelog names this release";
+}
+
+}  // namespace
