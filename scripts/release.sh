@@ -8,7 +8,8 @@
 #   - the modder's package, Orvalis-<version>-<platform>-dev.zip (cmake --install, with the
 #     unstripped copy of component debug), and its .sha256 file;
 #   - the checks: the archive unpacked, its library run through the test command's boundary
-#     test program, every file through the archive test.
+#     test program, every file through the archive test; the package unpacked and the
+#     example second plug-in built against it with the preset's toolchain.
 # Build folders that exist are reused. Prints each step; the last line sums up the checks as
 # "N passed, M failed" (a step that cannot be made counts as one failed).
 set -uo pipefail
@@ -114,9 +115,29 @@ modder_package() {
         (cd "$OUT" && sha256sum "$1.zip" >"$1.zip.sha256")
 }
 
+cache_value() {
+    sed -nE "s/^$1:[A-Z]+=(.*)$/\1/p" "$BUILD/CMakeCache.txt"
+}
+
+# As docs/modding.md tells a modder: the second plug-in against the unpacked package, with
+# the preset's own toolchain.
+modder_plugin() {
+    local arguments=() variable value
+    for variable in ANDROID_ABI ANDROID_PLATFORM ANDROID_STL; do
+        value=$(cache_value "$variable")
+        [ -z "$value" ] || arguments+=("-D$variable=$value")
+    done
+    cmake -DPACKAGE_DIR="$ROOT/$OUT/unpacked-dev/$1/lib/cmake/Orvalis" \
+        -DSOURCE="$ROOT/tests/plugin/second_mod.cpp" -DPROJECT_DIR="$ROOT/tests/package/modder" \
+        -DWORK_DIR="$ROOT/$OUT/second-mod" -DGENERATOR=Ninja \
+        -DTOOLCHAIN="$(cache_value CMAKE_TOOLCHAIN_FILE)" \
+        "-DTOOLCHAIN_ARGUMENTS=$(IFS=';' && echo "${arguments[*]}")" \
+        -P tests/package/build_modder_plugin.cmake
+}
+
+# unpack ARCHIVE FOLDER: ARCHIVE.zip of the release folder into FOLDER beside it.
 unpack() {
-    rm -rf "$OUT/unpacked" && mkdir -p "$OUT/unpacked" &&
-        (cd "$OUT/unpacked" && cmake -E tar xf "../$1.zip")
+    rm -rf "${OUT:?}/$2" && mkdir -p "$OUT/$2" && (cd "$OUT/$2" && cmake -E tar xf "../$1.zip")
 }
 
 make_step "build $PRESET" eval "configure_once $PRESET && cmake --build --preset $PRESET -j $JOBS"
@@ -127,11 +148,13 @@ rm -rf "$OUT"
 make_step "player's archive (cpack)" cpack --config "$BUILD/CPackConfig.cmake"
 NAME=$(sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)"\)$/\1/p' "$BUILD/CPackConfig.cmake")
 make_step "modder's package (cmake --install)" modder_package "$NAME-dev"
-make_step "unpack $NAME.zip" unpack "$NAME"
+make_step "unpack $NAME.zip" unpack "$NAME" unpacked
+make_step "unpack $NAME-dev.zip" unpack "$NAME-dev" unpacked-dev
 
 check_step "sha256sum -c" eval "(cd $OUT && sha256sum -c $NAME.zip.sha256 $NAME-dev.zip.sha256)"
 gtest_step "boundary" env ORVALIS_CHECKED_PLUGIN="$OUT/unpacked/$NAME/libOrvalis64.so" \
     "$HOST/tests/boundary/orvalis_boundary_tests"
+check_step "second plug-in against $NAME-dev.zip" modder_plugin "$NAME-dev"
 gtest_step "archive" env ORVALIS_RELEASE_ARCHIVE="$ROOT/$OUT/$NAME.zip" \
     ORVALIS_RELEASE_UNPACKED="$ROOT/$OUT/unpacked" "$HOST/tests/release/orvalis_archive_tests"
 

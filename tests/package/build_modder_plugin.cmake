@@ -1,19 +1,23 @@
 # cmake -DPACKAGE_DIR=... -DSOURCE=... -DPROJECT_DIR=... -DWORK_DIR=... [-DPREFIX_PATH=...]
-#       [-DTOOLCHAIN=...] -DCOMPILER=... -DGENERATOR=... -P build_modder_plugin.cmake
+#       [-DTOOLCHAIN=... [-DTOOLCHAIN_ARGUMENTS=-DX=y;...]] [-DCOMPILER=...] -DGENERATOR=...
+#       -P build_modder_plugin.cmake
 # Builds the second plug-in as a modder outside the tree does: its own folder with its
 # source and CMakeLists.txt, Orvalis found through find_package, by CMAKE_PREFIX_PATH on the
 # desktop or by Orvalis_DIR (the unpacked package) with a cross toolchain.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${PROJECT_DIR}/CMakeLists.txt ${SOURCE} DESTINATION ${WORK_DIR}/source)
 set(arguments -S ${WORK_DIR}/source -B ${WORK_DIR}/build -G ${GENERATOR}
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${COMPILER})
+    -DCMAKE_BUILD_TYPE=Release)
+if(COMPILER)
+    list(APPEND arguments -DCMAKE_CXX_COMPILER=${COMPILER})
+endif()
 if(PREFIX_PATH)
     list(APPEND arguments -DCMAKE_PREFIX_PATH=${PREFIX_PATH})
 else()
     list(APPEND arguments -DOrvalis_DIR=${PACKAGE_DIR})
 endif()
 if(TOOLCHAIN)
-    list(APPEND arguments -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+    list(APPEND arguments -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} ${TOOLCHAIN_ARGUMENTS})
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} ${arguments} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
