@@ -91,10 +91,13 @@ gtest_step() {
     failed=$((failed + failures))
 }
 
+# Configures a preset only when its build folder is new: a build reconfigures itself.
 configure_once() {
     [ -f "build/$1/CMakeCache.txt" ] || cmake --preset "$1"
 }
 
+# The settings file a first start writes: the host build's plug-in through the stand-ins in
+# an empty configuration folder (the device build's code does not run here).
 first_start_ini() {
     local folder
     folder=$(mktemp -d) || return 1
@@ -107,6 +110,7 @@ first_start_ini() {
     return $status
 }
 
+# modder_package NAME: cmake --install with the unstripped copy, zipped in a folder NAME.
 modder_package() {
     local stage="$OUT/stage/$1"
     cmake --install "$BUILD" --prefix "$stage" &&
@@ -115,6 +119,7 @@ modder_package() {
         (cd "$OUT" && sha256sum "$1.zip" >"$1.zip.sha256")
 }
 
+# The preset build's cached value of a variable; empty when it has none.
 cache_value() {
     sed -nE "s/^$1:[A-Z]+=(.*)$/\1/p" "$BUILD/CMakeCache.txt"
 }
