@@ -250,7 +250,8 @@ int Run(const sim::SimOptions& options) {
     report.unloadedAfter = options.unloadAfter;
     sim::PrintSummary(std::cout, report);
     sim::PrintSettingsNote(std::cout, start);
-    return 0;
+    // The loader has named the file and the reason on stderr.
+    return sim::IsConfigFault(start.config) ? kExitFailure : 0;
 }
 
 }  // namespace

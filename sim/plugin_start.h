@@ -3,6 +3,7 @@
 // configuration through the loader.
 #pragma once
 
+#include "config_report.h"
 #include "zarn_loader.h"
 
 #include <orvalis/mod_info.h>
@@ -15,23 +16,14 @@ namespace sim {
 // The Android package of the game the stand-in plays.
 inline constexpr const char* kSimulatedGame = "com.karvo.game";
 
-enum class ConfigState {
-    kNone,       // the plug-in loaded no configuration
-    kCreated,    // the file was written, every setting with its default
-    kCompleted,  // the file was there; missing settings were added
-    kRead,       // the file was there and complete
-};
-
 struct PluginStart {
     zarn_loader::ModLoadResult load;
     // A copy of what load.modInfo showed: the record goes with the plug-in when it unloads.
     std::optional<ModInfo> identity;
     std::string configPath;
-    ConfigState configState = ConfigState::kNone;
+    ConfigReport config;
 };
 
 PluginStart StartPlugin(const std::string& pluginPath);
-
-const char* ConfigStateText(ConfigState state);
 
 }  // namespace sim

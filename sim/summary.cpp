@@ -63,7 +63,7 @@ void PrintIdentity(std::ostream& out, const RunReport& report) {
         out << "config:    none loaded\n";
     } else {
         out << "config:    " << Absolute(report.start->configPath) << " ("
-            << ConfigStateText(report.start->configState) << ")\n";
+            << ConfigReportText(report.start->config) << ")\n";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "config_files.h"
 
+#include "save_temporaries.h"
 #include "zarn_loader.h"
 
 #include <fcntl.h>
@@ -7,11 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <system_error>
 
 namespace zarn_loader {
 namespace {
@@ -26,7 +28,11 @@ std::optional<std::string>& FolderOverride() {
     return folder;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+std::string SystemError(int error) {
+    return std::generic_category().message(error);
+}
+
+std::optional<std::string> WriteAll(int fd, const std::string& text) {
     const char* next = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -34,13 +40,64 @@ bool WriteAll(int fd, const std::string& text) {
         if (written < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
-            return false;
+        if (written < 0) {
+            return "cannot write it: " + SystemError(errno);
+        }
+        if (written == 0) {
+            return std::string("cannot write it: nothing was written");
         }
         next += written;
         left -= static_cast<std::size_t>(written);
     }
-    return true;
+    return std::nullopt;
+}
+
+std::optional<std::string> NotARegularFile(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return std::nullopt;
+    }
+    if (S_ISDIR(mode)) {
+        return std::string("it is a folder");
+    }
+    if (S_ISFIFO(mode)) {
+        return std::string("it is a FIFO");
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return std::string("it is a device");
+    }
+    if (S_ISSOCK(mode)) {
+        return std::string("it is a socket");
+    }
+    return std::string("it is not a regular file");
+}
+
+std::string TooLarge() {
+    return "it holds more than " + std::to_string(kLargestConfigFile) +
+           " bytes, more than a configuration file may";
+}
+
+// Reads at most one byte past the limit, so a file that grows while it is read is caught.
+FileRead ReadOpenFile(int fd) {
+    FileRead read;
+    char buffer[4096];
+    while (read.text.size() <= kLargestConfigFile) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            read.reason = SystemError(errno);
+            return read;
+        }
+        if (got == 0) {
+            read.status = ReadStatus::kRead;
+            return read;
+        }
+        read.text.append(buffer, static_cast<std::size_t>(got));
+    }
+    read.text.clear();
+    read.reason = TooLarge();
+    return read;
 }
 
 // The replaced file keeps its permissions; a new one gets the usual ones.
@@ -64,44 +121,62 @@ bool IsConfigName(const char* name) {
            std::strstr(name, "..") == nullptr;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& text) {
-    text.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
+FileRead ReadConfigFile(const std::string& path) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        FileRead read;
+        read.status = errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
+        read.reason = SystemError(errno);
+        return read;
     }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
+    FileRead read;
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        read.reason = SystemError(errno);
+    } else if (auto why = NotARegularFile(status.st_mode)) {
+        read.reason = *why;
+    } else if (static_cast<std::uintmax_t>(status.st_size) > kLargestConfigFile) {
+        read.reason = TooLarge();
+    } else {
+        read = ReadOpenFile(fd);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return failed ? ReadStatus::kFailed : ReadStatus::kRead;
+    close(fd);
+    return read;
 }
 
-bool ReplaceFile(const std::string& folder, const std::string& fileName, const std::string& text) {
+std::optional<std::string> ReplaceFile(const std::string& folder, const std::string& fileName,
+                                       const std::string& text) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        return false;
+        return "cannot create the folder: " + error.message();
     }
     const std::string path = folder + "/" + fileName;
-    std::string pattern = folder + "/." + fileName + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
+    std::string temporary = TemporaryPattern(folder, fileName);
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        return false;
+        return "cannot create a temporary file beside it: " + SystemError(errno);
     }
-    const bool written = WriteAll(fd, text) && fchmod(fd, ModeFor(path)) == 0 && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.data(), path.c_str()) != 0) {
-        unlink(temporary.data());
-        return false;
+    std::optional<std::string> why = WriteAll(fd, text);
+    if (!why && fchmod(fd, ModeFor(path)) != 0) {
+        why = "cannot set its permissions: " + SystemError(errno);
+    }
+    if (!why && fsync(fd) != 0) {
+        why = "cannot write it: " + SystemError(errno);
+    }
+    if (close(fd) != 0 && !why) {
+        why = "cannot write it: " + SystemError(errno);
+    }
+    if (!why && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        why = "cannot put the new file in its place: " + SystemError(errno);
+    }
+    if (why) {
+        unlink(temporary.c_str());
+        return why;
     }
     SyncFolder(folder);
-    return true;
+    return std::nullopt;
 }
 
 void SetConfigDirectory(const std::string& folder) {

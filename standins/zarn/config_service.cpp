@@ -2,14 +2,18 @@
 
 #include "call_journal.h"
 #include "config_files.h"
+#include "ini_text_check.h"
+#include "save_temporaries.h"
 #include "trailing_comments.h"
 #include "zarn_loader.h"
 
 #include <SimpleIni.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,17 +26,24 @@ const char* OrEmpty(const char* text) {
     return text != nullptr ? text : "";
 }
 
+// A load or save is recorded with what became of its file.
 void Record(const char* operation, const char* name, const char* section, const char* key,
-            const char* value) {
-    AddToJournal(
-        ConfigCall{operation, OrEmpty(name), OrEmpty(section), OrEmpty(key), OrEmpty(value)});
+            const char* value, const FileResult& result = {}) {
+    AddToJournal(ConfigCall{operation, OrEmpty(name), OrEmpty(section), OrEmpty(key),
+                            OrEmpty(value), result});
+}
+
+FileResult Outcome(FileOutcome outcome, std::string reason = {}) {
+    return {outcome, std::move(reason)};
 }
 
 struct ConfigHandle {
-    CSimpleIniA ini;
+    // Sections and keys match exactly: the plug-in writes each in one case.
+    CSimpleIniCaseA ini;
     // A file that exists but could not be read is never overwritten through this handle.
     bool loadFailed = false;
     std::string trailingComments;
+    std::string lastSaveFailure;  // told on stderr once, not at every save
     // The texts GetConfigValue handed out, each valid until its key's value changes.
     std::map<std::pair<std::string, std::string>, std::string> handedOut;
 };
@@ -53,45 +64,15 @@ public:
     }
 
     bool LoadConfig(void* handle, const char* name) override {
-        Record("LoadConfig", name, nullptr, nullptr, nullptr);
-        ConfigHandle* config = Find(handle);
-        if (config == nullptr || !IsConfigName(name)) {
-            return false;
-        }
-        config->ini.Reset();
-        config->loadFailed = false;
-        config->trailingComments.clear();
-        std::string text;
-        switch (ReadWholeFile(ConfigFilePath(name), text)) {
-            case ReadStatus::kMissing:
-                return true;
-            case ReadStatus::kFailed:
-                config->loadFailed = true;
-                return false;
-            case ReadStatus::kRead:
-                break;
-        }
-        if (config->ini.LoadData(text) < 0) {
-            config->ini.Reset();
-            config->loadFailed = true;
-            return false;
-        }
-        config->trailingComments = TrailingComments(text);
-        return true;
+        const FileResult result = Load(Find(handle), name);
+        Record("LoadConfig", name, nullptr, nullptr, nullptr, result);
+        return result.outcome == FileOutcome::kRead || result.outcome == FileOutcome::kMissing;
     }
 
     bool SaveConfig(void* handle, const char* name) override {
-        Record("SaveConfig", name, nullptr, nullptr, nullptr);
-        ConfigHandle* config = Find(handle);
-        if (config == nullptr || !IsConfigName(name) || config->loadFailed) {
-            return false;
-        }
-        std::string text;
-        if (config->ini.Save(text, false) < 0) {
-            return false;
-        }
-        return ReplaceFile(ConfigDirectory(), ConfigFileName(name),
-                           WithTrailingComments(std::move(text), config->trailingComments));
+        const FileResult result = Save(Find(handle), name);
+        Record("SaveConfig", name, nullptr, nullptr, nullptr, result);
+        return result.outcome == FileOutcome::kSaved;
     }
 
     const char* GetConfigValue(void* handle, const char* section, const char* key) override {
@@ -107,6 +88,72 @@ public:
     }
 
 private:
+    static FileResult Load(ConfigHandle* config, const char* name) {
+        if (config == nullptr) {
+            return Outcome(FileOutcome::kNotRead, "no such configuration handle");
+        }
+        if (!IsConfigName(name)) {
+            return Outcome(FileOutcome::kNotRead, "not a configuration name");
+        }
+        config->ini.Reset();
+        config->loadFailed = false;
+        config->trailingComments.clear();
+        config->lastSaveFailure.clear();
+        RemoveAbandonedTemporaries(ConfigDirectory(), ConfigFileName(name));
+        const FileRead read = ReadConfigFile(ConfigFilePath(name));
+        if (read.status == ReadStatus::kMissing) {
+            return Outcome(FileOutcome::kMissing);
+        }
+        std::optional<std::string> why = read.status == ReadStatus::kFailed
+                                             ? std::optional<std::string>(read.reason)
+                                             : WhyNotAnIniText(read.text);
+        if (!why && config->ini.LoadData(read.text) < 0) {
+            why = "it could not be parsed";
+        }
+        if (why) {
+            config->ini.Reset();
+            config->loadFailed = true;
+            std::fprintf(stderr,
+                         "libZarn: cannot read configuration file %s: %s (the file is left as "
+                         "it is; the plug-in runs on its defaults)\n",
+                         ConfigFilePath(name).c_str(), why->c_str());
+            return Outcome(FileOutcome::kNotRead, *why);
+        }
+        config->trailingComments = TrailingComments(read.text);
+        return Outcome(FileOutcome::kRead);
+    }
+
+    static FileResult Save(ConfigHandle* config, const char* name) {
+        if (config == nullptr) {
+            return Outcome(FileOutcome::kNotSaved, "no such configuration handle");
+        }
+        if (!IsConfigName(name)) {
+            return Outcome(FileOutcome::kNotSaved, "not a configuration name");
+        }
+        if (config->loadFailed) {
+            return Outcome(FileOutcome::kNotSaved, "it could not be read, so it is kept as it is");
+        }
+        std::string text;
+        std::optional<std::string> why;
+        if (config->ini.Save(text, false) < 0) {
+            why = "the configuration could not be put into text";
+        } else {
+            why = ReplaceFile(ConfigDirectory(), ConfigFileName(name),
+                              WithTrailingComments(std::move(text), config->trailingComments));
+        }
+        if (!why) {
+            return Outcome(FileOutcome::kSaved);
+        }
+        if (*why != config->lastSaveFailure) {
+            config->lastSaveFailure = *why;
+            std::fprintf(stderr,
+                         "libZarn: cannot save configuration file %s: %s (the file is left as it "
+                         "was)\n",
+                         ConfigFilePath(name).c_str(), why->c_str());
+        }
+        return Outcome(FileOutcome::kNotSaved, *why);
+    }
+
     const char* Lookup(void* handle, const char* section, const char* key) {
         ConfigHandle* config = Find(handle);
         if (config == nullptr || section == nullptr || key == nullptr) {

@@ -47,6 +47,20 @@ ZARN_API void SetConfigDirectory(const std::string& folder);
 ZARN_API std::string ConfigDirectory();
 ZARN_API std::string ConfigFilePath(const std::string& name);
 
+// What a LoadConfig or SaveConfig did with the file; kNone for the other calls.
+enum class FileOutcome {
+    kNone,
+    kRead,      // loaded from the file
+    kMissing,   // there was no file: an empty configuration
+    kNotRead,   // the file is there but was not taken; it is never saved over
+    kSaved,     // the file now holds the configuration
+    kNotSaved,  // the file is as it was before the call
+};
+struct FileResult {
+    FileOutcome outcome = FileOutcome::kNone;
+    std::string reason;  // why it was not read or not saved, for a user to read
+};
+
 // Every call the configuration service received, in order, as the plug-in made it.
 struct ConfigCall {
     std::string operation;  // "CreateConfigHandle", "LoadConfig", "SaveConfig", ...
@@ -54,6 +68,7 @@ struct ConfigCall {
     std::string section;
     std::string key;
     std::string value;  // the text handed over (SetConfigValue) or given back
+    FileResult result;  // LoadConfig and SaveConfig: what became of the file
 };
 ZARN_API std::vector<ConfigCall> ConfigCalls();
 

@@ -1,0 +1,118 @@
+#include "ini_text_check.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace zarn_loader {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+struct ForeignMark {
+    std::string_view bytes;
+    const char* encoding;
+};
+// UTF-32 first: its little-endian mark begins with UTF-16's.
+constexpr std::array<ForeignMark, 4> kForeignMarks{{
+    {std::string_view("\xFF\xFE\x00\x00", 4), "UTF-32 (little-endian byte-order mark)"},
+    {std::string_view("\x00\x00\xFE\xFF", 4), "UTF-32 (big-endian byte-order mark)"},
+    {std::string_view("\xFF\xFE", 2), "UTF-16 (little-endian byte-order mark)"},
+    {std::string_view("\xFE\xFF", 2), "UTF-16 (big-endian byte-order mark)"},
+}};
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at `at` (no overlong form, no surrogate,
+// nothing past U+10FFFF), or 0.
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char secondLeast = 0x80;
+    unsigned char secondMost = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        secondLeast = lead == 0xE0 ? 0xA0 : 0x80;
+        secondMost = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        secondLeast = lead == 0xF0 ? 0x90 : 0x80;
+        secondMost = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (byte(1) < secondLeast || byte(1) > secondMost) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!IsContinuation(byte(i))) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+std::string OnLine(std::size_t line, const char* what) {
+    return "line " + std::to_string(line) + " " + what;
+}
+
+std::optional<std::string> WhyNotTheLine(std::string_view line, std::size_t number) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] == '\0') {
+            return OnLine(number, "holds a NUL byte");
+        }
+        const std::size_t length = SequenceLength(line, at);
+        if (length == 0) {
+            return OnLine(number, "holds bytes that are not UTF-8");
+        }
+        at += length;
+    }
+    // SimpleIni ends a line at a carriage return too.
+    for (std::string_view rest = line; !rest.empty();) {
+        const std::size_t end = rest.find('\r');
+        const std::string_view piece = rest.substr(0, end);
+        const std::size_t first = piece.find_first_not_of(" \t");
+        if (first != std::string_view::npos && piece[first] == '[' &&
+            piece.find(']', first) == std::string_view::npos) {
+            return OnLine(number, "opens a section without its closing bracket");
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> WhyNotAnIniText(const std::string& text) {
+    for (const ForeignMark& mark : kForeignMarks) {
+        if (std::string_view(text).substr(0, mark.bytes.size()) == mark.bytes) {
+            return std::string("it is ") + mark.encoding + ", not UTF-8";
+        }
+    }
+    std::string_view rest(text);
+    if (rest.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        rest.remove_prefix(kUtf8Mark.size());
+    }
+    for (std::size_t number = 1; !rest.empty(); ++number) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        if (auto why = WhyNotTheLine(line, number)) {
+            return why;
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace zarn_loader

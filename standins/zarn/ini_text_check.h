@@ -1,0 +1,16 @@
+// Whether a configuration file's text can be read and later saved without losing any of
+// it: SimpleIni reads bytes as UTF-8 up to the first NUL, and an unclosed section header
+// takes the next line into the section's name, which a save then writes as a new section.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zarn_loader {
+
+// Why the text is not taken, for a user to read ("line 3 holds a NUL byte"); nothing
+// when it is UTF-8 (a UTF-8 byte-order mark and CRLF line ends included) and every
+// section header closes on its own line.
+std::optional<std::string> WhyNotAnIniText(const std::string& text);
+
+}  // namespace zarn_loader
