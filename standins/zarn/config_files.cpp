@@ -128,6 +128,11 @@ FileRead ReadConfigFile(const std::string& path) {
         FileRead read;
         read.status = errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
         read.reason = SystemError(errno);
+        // A socket fails to open with "No such device or address": say what it is instead.
+        struct stat status {};
+        if (read.status == ReadStatus::kFailed && stat(path.c_str(), &status) == 0) {
+            read.reason = NotARegularFile(status.st_mode).value_or(read.reason);
+        }
         return read;
     }
     FileRead read;

@@ -2,8 +2,7 @@
 // order, saved by renaming a complete temporary file, closed to line breaks and to
 // names that leave the folder.
 #include "child_process.h"
-#include "config_folder.h"
-#include "zarn_fixture.h"
+#include "zarn_config_fixture.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,28 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kName = "Orvalis";
-
-class ZarnConfig : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(folder_.Path().empty());
-        zarn_loader::SetConfigDirectory(folder_.Path());
-        config_ = static_cast<zarn_services::IZarnConfig*>(FetchService(kZarnConfigServiceKey));
-        ASSERT_NE(config_, nullptr);
-        handle_ = config_->CreateConfigHandle();
-    }
-    void TearDown() override { zarn_loader::SetConfigDirectory(""); }
-
-    std::string Value(void* handle, const char* section, const char* key) {
-        return config_->GetConfigValue(handle, section, key);
-    }
-
-    ConfigFolder folder_;
-    zarn_services::IZarnConfig* config_ = nullptr;
-    void* handle_ = nullptr;
-};
 
 const char* const kUserFile =
     "; Orvalis, as the player left it\n"
