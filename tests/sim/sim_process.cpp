@@ -3,11 +3,13 @@
 #include "sim_test_paths.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/personality.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,35 @@ namespace {
 
 constexpr int kExecFailed = 127;
 constexpr unsigned long kQueryPersonality = 0xffffffff;
+
+// Reads both pipes to their ends, whichever the program fills first.
+void ReadUntilClosed(int outPipe, int errPipe, SimResult& result) {
+    pollfd pipes[] = {{outPipe, POLLIN, 0}, {errPipe, POLLIN, 0}};
+    std::string* texts[] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        if (poll(pipes, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (pipes[i].fd < 0 || pipes[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = read(pipes[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(pipes[i].fd);
+                pipes[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -33,14 +64,21 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
     }
     argv.push_back(nullptr);
 
-    const std::string outPath = folder + "/.sim-stdout";
-    const std::string errPath = folder + "/.sim-stderr";
+    SimResult result;
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        return result;
+    }
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return result;
+    }
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        if (dup2(out[1], STDOUT_FILENO) < 0 || dup2(err[1], STDERR_FILENO) < 0 ||
             chdir(folder.c_str()) != 0) {
             _exit(kExecFailed);
         }
@@ -57,17 +95,15 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
         execv(argv[0], argv.data());
         _exit(kExecFailed);
     }
-    SimResult result;
+    close(out[1]);
+    close(err[1]);
+    ReadUntilClosed(out[0], err[0], result);
     int status = 0;
     rusage usage{};
     if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
         result.peakResidentKb = usage.ru_maxrss;
     }
-    result.out = ReadFile(outPath);
-    result.err = ReadFile(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
     return result;
 }
 

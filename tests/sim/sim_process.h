@@ -16,6 +16,7 @@ struct SimResult {
 
 struct SimLimits {
     // Writes past this size fail with EFBIG (SIGXFSZ is ignored): a full disk without root.
+    // Stdout and stderr are pipes, which the limit does not bound.
     rlim_t fileSizeBytes = RLIM_INFINITY;
     // No address randomisation, so that memory sizes repeat from run to run.
     bool fixedAddresses = false;
