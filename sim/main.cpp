@@ -241,13 +241,15 @@ int Run(const sim::SimOptions& options) {
         return Fail(kExitFailure, "the loader could not unload the plug-in (dlclose failed)");
     }
 
-    sim::RunReport report{
-        pluginPath,       &start,      &world, plan,          &statistics,
-        std::move(costs), options.png, {},     options.trace, outputs.trace.Lines()};
-    report.pictureSize = std::to_string(layout.Width()) + " x " + std::to_string(layout.Height()) +
-                         " pixels, " + std::to_string(options.panels) + " panels";
-    report.furtherMods = &mods;
-    report.unloadedAfter = options.unloadAfter;
+    const std::string pictureSize = std::to_string(layout.Width()) + " x " +
+                                    std::to_string(layout.Height()) + " pixels, " +
+                                    std::to_string(options.panels) + " panels";
+    sim::RunReport report{pluginPath,    &start,
+                          &world,        plan,
+                          &statistics,   std::move(costs),
+                          options.png,   pictureSize,
+                          options.trace, outputs.trace.Lines(),
+                          &mods,         options.unloadAfter};
     sim::PrintSummary(std::cout, report);
     sim::PrintSettingsNote(std::cout, start);
     // The loader has named the file and the reason on stderr.
