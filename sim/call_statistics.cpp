@@ -3,6 +3,7 @@
 #include "call_attribution.h"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace sim {
@@ -41,7 +42,7 @@ CallKind KindOf(const karvo::HostCall& call) {
     return std::visit(KindOfDetails{}, call.details);
 }
 
-CallStatistics::CallStatistics(const World& world) : world_(world) {}
+CallStatistics::CallStatistics(std::vector<PickupKind> kinds) : kinds_(std::move(kinds)) {}
 
 void CallStatistics::AddFrame(const std::vector<karvo::HostCall>& calls,
                               const std::vector<int>& pickups) {
@@ -49,10 +50,9 @@ void CallStatistics::AddFrame(const std::vector<karvo::HostCall>& calls,
     constexpr int kAllRows = kRowCount;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const int pickup = pickups[i];
-        const int row =
-            pickup == kNoPickup
-                ? kUnattributedRow
-                : static_cast<int>(world_.pickups[static_cast<std::size_t>(pickup)].kind);
+        const int row = pickup == kNoPickup
+                            ? kUnattributedRow
+                            : static_cast<int>(kinds_[static_cast<std::size_t>(pickup)]);
         const auto kind = static_cast<std::size_t>(KindOf(calls[i]));
         ++counts[static_cast<std::size_t>(row)][kind];
         ++counts[kAllRows][kind];

@@ -29,7 +29,8 @@ public:
     static constexpr int kRowCount = kPickupKindCount + 1;
     static constexpr int kUnattributedRow = kPickupKindCount;
 
-    explicit CallStatistics(const World& world);
+    // The kind of each of the world's pickups, in its order.
+    explicit CallStatistics(std::vector<PickupKind> kinds);
 
     // `pickups` gives, for each call, the world's pickup it serves or kNoPickup.
     void AddFrame(const std::vector<karvo::HostCall>& calls, const std::vector<int>& pickups);
@@ -44,7 +45,7 @@ public:
 private:
     using Counts = std::array<std::array<std::uint64_t, kCallKindCount>, kRowCount + 1>;
 
-    const World& world_;
+    std::vector<PickupKind> kinds_;
     int frames_ = 0;
     std::uint64_t totalCalls_ = 0;
     std::array<std::array<CountRange, kCallKindCount>, kRowCount + 1> ranges_{};

@@ -6,6 +6,8 @@
 #include "executable_folder.h"
 #include "frame_run.h"
 #include "further_mods.h"
+#include "glow_explainer.h"
+#include "output_file.h"
 #include "output_paths.h"
 #include "panel_renderer.h"
 #include "picture_layout.h"
@@ -16,7 +18,9 @@
 #include "settings_note.h"
 #include "sim_options.h"
 #include "summary.h"
+#include "trace_notes.h"
 #include "trace_writer.h"
+#include "world_file.h"
 #include "world_setup.h"
 
 #include "zarn_loader.h"
@@ -63,6 +67,9 @@ std::optional<std::string> CheckOutputs(const sim::SimOptions& options,
             inputs.push_back({option, path});
         }
     }
+    if (options.world) {
+        inputs.push_back({"--world", *options.world});
+    }
     if (auto why = sim::CheckOutputsApart(outputs, inputs, folder)) {
         return why;
     }
@@ -83,9 +90,13 @@ std::optional<std::string> CheckOutputs(const sim::SimOptions& options,
 }
 
 // What one run writes as it goes: the trace line by line, the picture panel by panel.
+// What one run writes as it goes: the trace line by line, the picture panel by panel, the
+// explanation frame by frame.
 struct RunOutputs {
     sim::TraceWriter trace;
+    sim::TraceFilter traceFilter;
     std::optional<sim::PictureStrip> picture;
+    std::optional<sim::GlowExplainer> explainer;
 };
 
 // Lets the loader unload the plug-in once `frames` frames have run, when asked to.
@@ -109,19 +120,32 @@ private:
 };
 
 sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::FrameRunPlan& plan,
-                                const sim::World& world, const sim::PlacedWorld& placed,
+                                const sim::Scene& world, const sim::PlacedWorld& placed,
+                                const sim::PluginGlowState* glowState,
                                 sim::CallStatistics& statistics, RunOutputs& outputs,
                                 UnloadPlan& unload) {
     const sim::CallAttribution attribution(placed.objects);
+    const std::vector<sim::PickupKind> kinds = sim::PickupKinds(world);
     const sim::SceneView view =
         sim::PictureLayout{options.panels, options.panelSize}.View(world.camera);
     int nextPanel = 0;
     unload.AfterFrames(0);
     return sim::RunFrames(
         plan, [&](int index, std::uint32_t clock, const std::vector<karvo::HostCall>& calls) {
-            statistics.AddFrame(calls, attribution.Attribute(calls));
-            if (options.trace && !outputs.trace.Write(calls)) {
-                return false;
+            const std::vector<int> pickups = attribution.Attribute(calls);
+            statistics.AddFrame(calls, pickups);
+            if (options.trace || outputs.explainer) {
+                const std::vector<sim::CallPart> parts =
+                    sim::PartsOf(calls, pickups, placed.objects, kinds);
+                if (outputs.explainer) {
+                    outputs.explainer->AddFrame(static_cast<std::uint64_t>(index) + 1, clock, calls,
+                                                pickups, parts);
+                }
+                if (options.trace &&
+                    !outputs.trace.Write(calls, sim::PickupNotes(pickups, parts, world, glowState),
+                                         outputs.traceFilter)) {
+                    return false;
+                }
             }
             while (outputs.picture && nextPanel < options.panels &&
                    PanelFrame(options, nextPanel) == index) {
@@ -182,22 +206,65 @@ int RunCheck(const sim::SimOptions& options) {
     return result.ExitStatus();
 }
 
-int Run(const sim::SimOptions& options) {
+// The built-in world, or the --world file's.
+std::optional<sim::Scene> RunWorld(const sim::SimOptions& options, std::string& error) {
+    if (!options.world) {
+        return sim::SceneOf(sim::DefaultWorld());
+    }
+    sim::WorldFileRead read = sim::ReadWorldFile(*options.world);
+    error = read.error;
+    return std::move(read.scene);
+}
+
+int DumpWorld(const sim::SimOptions& options, const sim::Scene& world) {
+    const std::string& path = *options.dumpWorld;
+    sim::OutputFile out;
+    const std::string text = sim::WorldFileText(world);
+    std::optional<std::string> why = out.Open(path);
+    if (!why) {
+        why = out.Write(text.data(), text.size());
+    }
+    if (!why) {
+        why = out.Close();
+    }
+    if (why) {
+        out.Discard();
+        return Fail(kExitFailure, "cannot write the world " + path + ": " + *why);
+    }
+    std::cout << "world:     " << world.pickups.size() << " pickups, " << world.models.size()
+              << " models written to " << path << "\n";
+    return 0;
+}
+
+// Calls that differ from what Orvalis's glow must make are its fault when it runs alone.
+int FinishExplanation(const sim::GlowExplainer& explainer, bool otherPlugins) {
+    explainer.Print(std::cout, otherPlugins);
+    if (explainer.Disagreements() > 0 && !otherPlugins) {
+        return Fail(kExitFailure, "the glow did not do what the world and the settings give, in " +
+                                      std::to_string(explainer.Disagreements()) +
+                                      " frames; first: " + explainer.FirstDisagreement());
+    }
+    return 0;
+}
+
+// Loads the plug-ins into the game holding the world, runs the frames, writes the outputs.
+int Play(const sim::SimOptions& options, const sim::TraceFilter& traceFilter,
+         const sim::Scene& world) {
+    const auto [explainedSlots, explainError] = sim::ExplainedSlots(options.explain, world);
+    if (!explainError.empty()) {
+        return Fail(kExitUsage, explainError + " (see --help)");
+    }
     const auto foundPlugin = PluginPath(options);
     if (!foundPlugin) {
         return Fail(kExitFailure, kNoOwnFolder);
     }
     const std::string pluginPath = *foundPlugin;
-    if (!options.configDir.empty()) {
-        zarn_loader::SetConfigDirectory(options.configDir);
-    }
     // A closed pipe as an output is then a failed write, not the end of the process.
     std::signal(SIGPIPE, SIG_IGN);
     if (auto why = CheckOutputs(options, pluginPath)) {
         return Fail(kExitFailure, *why);
     }
 
-    const sim::World& world = sim::DefaultWorld();
     const sim::PlacedWorld placed = sim::PlaceWorld(world);
     if (!placed.error.empty()) {
         return Fail(kExitFailure, placed.error);
@@ -217,11 +284,27 @@ int Run(const sim::SimOptions& options) {
         return Fail(kExitFailure, *why);
     }
 
+    const auto [glowState, missingSymbol] = sim::PluginGlowState::Find(start.load.handle);
+    if (!options.explain.empty() && !glowState) {
+        return Fail(kExitFailure,
+                    "--explain needs a plug-in that exports Orvalis's settings and "
+                    "tables: " +
+                        (options.WithoutPlugin() ? "--plugin none runs without one"
+                                                 : pluginPath + " has no " + missingSymbol));
+    }
+    const sim::PluginGlowState* glow = glowState ? &*glowState : nullptr;
+
     RunOutputs outputs;
+    outputs.traceFilter = traceFilter;
     if (options.trace) {
         if (auto why = outputs.trace.Open(*options.trace)) {
             return Fail(kExitFailure, "cannot write the trace " + *options.trace + ": " + *why);
         }
+        // A failed write shows at the calls' writes, which stop the run; Close says why.
+        outputs.trace.WriteRecord(sim::StartRecord(world, placed, glow));
+    }
+    if (!options.explain.empty()) {
+        outputs.explainer.emplace(world, placed, *glowState, explainedSlots);
     }
     const std::vector<sim::LegendEntry> legend = sim::LegendEntries(start.load.handle, world);
     const sim::PictureLayout layout{options.panels, options.panelSize,
@@ -229,11 +312,12 @@ int Run(const sim::SimOptions& options) {
     if (options.png) {
         outputs.picture.emplace(layout, legend);
     }
-    const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs, options.startMs};
-    sim::CallStatistics statistics(world);
+    const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs,
+                                 options.startMsGiven ? options.startMs : world.clockStartMs};
+    sim::CallStatistics statistics(sim::PickupKinds(world));
     UnloadPlan unload(options.unloadAfter, start.load);
     sim::CostHistogram costs =
-        RunAndRecord(options, plan, world, placed, statistics, outputs, unload);
+        RunAndRecord(options, plan, world, placed, glow, statistics, outputs, unload);
     if (auto why = FinishOutputs(options, outputs, costs.Count())) {
         return Fail(kExitFailure, *why);
     }
@@ -250,10 +334,43 @@ int Run(const sim::SimOptions& options) {
                           options.png,   pictureSize,
                           options.trace, outputs.trace.Lines(),
                           &mods,         options.unloadAfter};
+    report.worldFile = options.world;
     sim::PrintSummary(std::cout, report);
     sim::PrintSettingsNote(std::cout, start);
+    const int explained =
+        outputs.explainer ? FinishExplanation(*outputs.explainer, !mods.empty()) : 0;
     // The loader has named the file and the reason on stderr.
-    return sim::IsConfigFault(start.config) ? kExitFailure : 0;
+    return sim::IsConfigFault(start.config) ? kExitFailure : explained;
+}
+
+int Run(const sim::SimOptions& options) {
+    const auto [traceFilter, filterError] = sim::TraceFilter::Parse(options.traceFilter);
+    if (!traceFilter) {
+        return Fail(kExitUsage, filterError + " (see --help)");
+    }
+    if (!options.configDir.empty()) {
+        zarn_loader::SetConfigDirectory(options.configDir);
+    }
+    if (options.dumpWorld) {
+        std::vector<sim::NamedFile> inputs;
+        if (options.world) {
+            inputs.push_back({"--world", *options.world});
+        }
+        if (auto why = sim::CheckOutputsApart({{"--dump-world", *options.dumpWorld}}, inputs,
+                                              zarn_loader::ConfigDirectory())) {
+            return Fail(kExitFailure, *why);
+        }
+    }
+    std::string worldError;
+    const std::optional<sim::Scene> loadedWorld = RunWorld(options, worldError);
+    if (!loadedWorld) {
+        return Fail(kExitFailure, worldError);
+    }
+    const sim::Scene& world = *loadedWorld;
+    if (options.dumpWorld) {
+        return DumpWorld(options, world);
+    }
+    return Play(options, *traceFilter, world);
 }
 
 }  // namespace

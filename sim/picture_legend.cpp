@@ -54,7 +54,7 @@ Colour ColourOf(const CRGBA& colour) {
 
 }  // namespace
 
-std::vector<LegendEntry> LegendEntries(void* pluginHandle, const World& world) {
+std::vector<LegendEntry> LegendEntries(void* pluginHandle, const Scene& world) {
     std::vector<LegendEntry> entries;
     if (pluginHandle == nullptr) {
         return entries;
@@ -64,10 +64,11 @@ std::vector<LegendEntry> LegendEntries(void* pluginHandle, const World& world) {
     std::set<const CRGBA*> present;
     bool money = false;
     bool collectibles = false;
-    for (const WorldPickup& pickup : world.pickups) {
-        money = money || pickup.kind == PickupKind::kMoney;
-        collectibles = collectibles || pickup.kind == PickupKind::kCollectible;
-        if (pickup.kind != PickupKind::kColoured && pickup.kind != PickupKind::kCentred) {
+    for (const ScenePickup& pickup : world.pickups) {
+        const PickupKind kind = KindOfModel(pickup.model);
+        money = money || kind == PickupKind::kMoney;
+        collectibles = collectibles || kind == PickupKind::kCollectible;
+        if (kind != PickupKind::kColoured && kind != PickupKind::kCentred) {
             continue;
         }
         if (colourMap != nullptr) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "default_world.h"
+#include "scene.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +17,6 @@ struct LegendEntry {
 };
 
 // The categories in the order of the configuration's [Colors] keys; null handle: none.
-std::vector<LegendEntry> LegendEntries(void* pluginHandle, const World& world);
+std::vector<LegendEntry> LegendEntries(void* pluginHandle, const Scene& world);
 
 }  // namespace sim

@@ -87,9 +87,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                             ->type_name("FILE");
     AddRanged(app, "--step-ms", options.stepMs, 1, kMaxStepMs, "MS",
               "clock step of one frame in milliseconds", "16");
-    app.add_option("--start-ms", options.startMs,
-                   "clock of the first frame in milliseconds, 0 to 4294967295 (default: 0)")
-        ->type_name("MS");
+    auto* startOption =
+        app.add_option("--start-ms", options.startMs,
+                       "clock of the first frame in milliseconds, 0 to 4294967295 (default: the "
+                       "world's clockStartMs, 0 in the built-in world)")
+            ->type_name("MS");
     AddRanged(app, "--frames", options.frames, 1, kMaxFrames, "N", "frames to run",
               "one blink cycle, 4096 ms of clock");
     AddRanged(app, "--panels", options.panels, 1, kMaxPanels, "N",
@@ -113,6 +115,26 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                            std::to_string(kMaxFrames - 1) + " (default: never)")
             ->type_name("N")
             ->check(CLI::Range(0, kMaxFrames - 1).description(""));
+    std::string world;
+    auto* worldOption = app.add_option("--world", world,
+                                       "play the world in this JSON file instead of the built-in "
+                                       "one (--dump-world writes one to start from)")
+                            ->type_name("FILE");
+    std::string dumpWorld;
+    auto* dumpWorldOption =
+        app.add_option("--dump-world", dumpWorld,
+                       "write the world (the built-in one, or the --world one) as a JSON file "
+                       "and run nothing")
+            ->type_name("FILE");
+    app.add_option("--explain", options.explain,
+                   "say for every frame what the glow did with the pickup in this slot, or with "
+                   "every pickup of model ID, and why; may be repeated")
+        ->type_name("SLOT|model:ID");
+    app.add_option("--trace-filter", options.traceFilter,
+                   "keep in the trace only the calls of these slots, models and functions "
+                   "(comma-separated; one of each kind given must match)")
+        ->type_name("slot:N,model:ID,function:NAME")
+        ->delimiter(',');
     app.footer(
         "Exit status: 0 when the run is complete, 1 when the plug-in cannot be loaded or "
         "started or an output cannot be written, 2 for a malformed command line. With "
@@ -159,8 +181,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         options.unloadAfter = unloadAfter;
     }
+    options.startMsGiven = startOption->count() > 0;
+    if (worldOption->count() > 0) {
+        options.world = world;
+    }
+    if (dumpWorldOption->count() > 0) {
+        options.dumpWorld = dumpWorld;
+    }
+    if (!options.traceFilter.empty() && !options.trace) {
+        parsed.text = "--trace-filter needs --trace";
+        return parsed;
+    }
     for (const auto& [name, path] :
-         {std::pair{"--png", options.png}, std::pair{"--trace", options.trace}}) {
+         {std::pair{"--png", options.png}, std::pair{"--trace", options.trace},
+          std::pair{"--world", options.world}, std::pair{"--dump-world", options.dumpWorld}}) {
         if (path && path->empty()) {
             parsed.text = std::string(name) + ": the file name is empty";
             return parsed;

@@ -22,13 +22,18 @@ struct SimOptions {
     std::optional<std::string> trace;
     int stepMs = 16;
     std::uint32_t startMs = 0;
-    int frames = 0;  // 0: one blink cycle
+    bool startMsGiven = false;  // else the world's clock start
+    int frames = 0;             // 0: one blink cycle
     int panels = 8;
     int panelSize = 256;
-    bool check = false;              // --check: the settings check instead of a run
-    bool json = false;               // the check's report as one JSON document
-    std::string configFile;          // the check's file; empty: Orvalis.ini in the folder
-    std::optional<int> unloadAfter;  // frames before the loader unloads the plug-in
+    bool check = false;                    // --check: the settings check instead of a run
+    bool json = false;                     // the check's report as one JSON document
+    std::string configFile;                // the check's file; empty: Orvalis.ini in the folder
+    std::optional<int> unloadAfter;        // frames before the loader unloads the plug-in
+    std::optional<std::string> world;      // none: the built-in world
+    std::optional<std::string> dumpWorld;  // write the world here and run nothing
+    std::vector<std::string> explain;      // "SLOT" or "model:ID", as given
+    std::vector<std::string> traceFilter;  // "slot:N", "model:ID", "function:NAME"
 
     int FrameCount() const;
     bool WithoutPlugin() const { return plugin == kNoPlugin; }

@@ -69,8 +69,8 @@ void PrintIdentity(std::ostream& out, const RunReport& report) {
 
 void PrintWorld(std::ostream& out, const RunReport& report) {
     std::array<int, kPickupKindCount> pickups{};
-    for (const WorldPickup& pickup : report.world->pickups) {
-        ++pickups[static_cast<std::size_t>(pickup.kind)];
+    for (PickupKind kind : PickupKinds(*report.world)) {
+        ++pickups[static_cast<std::size_t>(kind)];
     }
     out << "world:     " << report.world->pickups.size() << " pickups (";
     for (int kind = 0; kind < kPickupKindCount; ++kind) {
@@ -78,7 +78,8 @@ void PrintWorld(std::ostream& out, const RunReport& report) {
             << KindName(static_cast<PickupKind>(kind));
     }
     const CVector& camera = report.world->camera;
-    out << "), camera at (" << camera.x << ", " << camera.y << ", " << camera.z << ")\n";
+    out << "), camera at (" << camera.x << ", " << camera.y << ", " << camera.z << ")";
+    out << (report.worldFile ? ", from " + Absolute(*report.worldFile) : std::string()) << "\n";
     const FrameRunPlan& plan = report.plan;
     out << "frames:    " << plan.frames << ", clock " << plan.startMs << " to "
         << ClockOfFrame(plan, plan.frames - 1) << " ms in steps of " << plan.stepMs << " ms\n";

@@ -3,10 +3,10 @@
 
 #include "call_statistics.h"
 #include "cost_histogram.h"
-#include "default_world.h"
 #include "frame_run.h"
 #include "further_mods.h"
 #include "plugin_start.h"
+#include "scene.h"
 
 #include <optional>
 #include <ostream>
@@ -18,7 +18,7 @@ namespace sim {
 struct RunReport {
     std::string pluginPath;
     const PluginStart* start;
-    const World* world;
+    const Scene* world;
     FrameRunPlan plan;
     const CallStatistics* statistics;
     CostHistogram hookCosts;  // microseconds a frame
@@ -28,6 +28,7 @@ struct RunReport {
     std::uint64_t traceLines = 0;
     const std::vector<FurtherMod>* furtherMods = nullptr;
     std::optional<int> unloadedAfter;  // frames run before the loader unloaded the plug-in
+    std::optional<std::string> worldFile = std::nullopt;  // none: the built-in world
 };
 
 void PrintSummary(std::ostream& out, const RunReport& report);

@@ -1,6 +1,6 @@
 #include "trace_writer.h"
 
-#include <nlohmann/json.hpp>
+#include "trace_json.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -11,10 +11,6 @@ namespace {
 
 // Lines are gathered up to this size before one write.
 constexpr std::size_t kWriteSize = 1 << 16;
-
-// Argument order kept; floats printed as the shortest text that reads back the same float.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
 
 // Addresses as hexadecimal texts: JSON numbers lose precision past 2^53 in most readers.
 std::string AddressText(const void* address) {
@@ -36,7 +32,7 @@ struct ArgumentJson {
 
 }  // namespace
 
-std::string TraceLine(const karvo::HostCall& call) {
+std::string TraceLine(const karvo::HostCall& call, const PickupNote* note) {
     Json arguments = Json::object();
     for (const karvo::NamedArgument& argument : karvo::Arguments(call)) {
         arguments[argument.name] = std::visit(ArgumentJson{}, argument.value);
@@ -45,6 +41,17 @@ std::string TraceLine(const karvo::HostCall& call) {
     line["frame"] = call.frame;
     line["clock"] = call.clock;
     line["function"] = karvo::FunctionName(call);
+    if (note != nullptr) {
+        Json pickup = Json::object();
+        pickup["slot"] = note->slot;
+        pickup["model"] = note->model;
+        pickup["glow"] = note->glow;
+        if (!note->category.empty()) {
+            pickup["category"] = note->category;
+        }
+        pickup["part"] = note->part;
+        line["pickup"] = std::move(pickup);
+    }
     line["arguments"] = std::move(arguments);
     return line.dump();
 }
@@ -62,16 +69,40 @@ bool TraceWriter::Flush() {
     return !failure_;
 }
 
+bool TraceWriter::Add(const std::string& line) {
+    pending_ += line;
+    pending_ += '\n';
+    return pending_.size() < kWriteSize || Flush();
+}
+
 bool TraceWriter::Write(const std::vector<karvo::HostCall>& calls) {
     for (const karvo::HostCall& call : calls) {
-        pending_ += TraceLine(call);
-        pending_ += '\n';
         ++lines_;
-        if (pending_.size() >= kWriteSize && !Flush()) {
+        if (!Add(TraceLine(call))) {
             return false;
         }
     }
     return !failure_;
+}
+
+bool TraceWriter::Write(const std::vector<karvo::HostCall>& calls,
+                        const std::vector<std::optional<PickupNote>>& notes,
+                        const TraceFilter& filter) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const PickupNote* note = notes[i] ? &*notes[i] : nullptr;
+        if (!filter.Keeps(calls[i], note ? note->slot : -1, note ? note->model : 0)) {
+            continue;
+        }
+        ++lines_;
+        if (!Add(TraceLine(calls[i], note))) {
+            return false;
+        }
+    }
+    return !failure_;
+}
+
+bool TraceWriter::WriteRecord(const std::string& line) {
+    return Add(line) && !failure_;
 }
 
 std::optional<std::string> TraceWriter::Close() {

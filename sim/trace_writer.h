@@ -3,6 +3,7 @@
 #pragma once
 
 #include "output_file.h"
+#include "trace_filter.h"
 
 #include "karvo_calls.h"
 
@@ -13,12 +14,26 @@
 
 namespace sim {
 
+// The pickup a call serves, as its line names it.
+struct PickupNote {
+    int slot;
+    std::uint16_t model;
+    const char* glow;      // "coloured", "centred", "money" or "collectible"
+    std::string category;  // the colour category of a coloured or centred one
+    const char* part;      // which corona, shadow or light of it
+};
+
 class TraceWriter {
 public:
     // Null when the file is open; otherwise why not.
     std::optional<std::string> Open(const std::string& path);
     // False once a write has failed: the run should stop, Close then says why.
     bool Write(const std::vector<karvo::HostCall>& calls);
+    // The same, each call with its pickup (null: none), keeping what the filter keeps.
+    bool Write(const std::vector<karvo::HostCall>& calls,
+               const std::vector<std::optional<PickupNote>>& notes, const TraceFilter& filter);
+    // A line that is no call, such as the run's first record.
+    bool WriteRecord(const std::string& line);
     // Null when every line is written; otherwise why not, and the file is taken away.
     std::optional<std::string> Close();
 
@@ -26,6 +41,7 @@ public:
 
 private:
     bool Flush();
+    bool Add(const std::string& line);
 
     OutputFile out_;
     std::string pending_;
@@ -33,7 +49,7 @@ private:
     std::uint64_t lines_ = 0;
 };
 
-// One call as its line, without the line break.
-std::string TraceLine(const karvo::HostCall& call);
+// One call as its line, without the line break; with its pickup when there is one.
+std::string TraceLine(const karvo::HostCall& call, const PickupNote* note = nullptr);
 
 }  // namespace sim

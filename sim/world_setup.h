@@ -1,7 +1,7 @@
-// Lays the built-in world out in the stand-in game.
+// Lays a scene out in the stand-in game.
 #pragma once
 
-#include "default_world.h"
+#include "scene.h"
 
 #include <string>
 #include <vector>
@@ -13,12 +13,14 @@ struct Object;
 namespace sim {
 
 struct PlacedWorld {
-    // The game object of each pickup of the world, in the world's order.
+    // The game object of each pickup of the scene, in the scene's order (null: none).
     std::vector<const karvo::Object*> objects;
-    std::string error;  // empty when the whole world fits into the game
+    std::string error;  // empty when the whole scene fits into the game
 };
 
-// Resets the game's world, then places the camera, the models, objects and pickups.
+// Resets the game's world, then places the camera, the cutscene, the models, objects and
+// pickups.
+PlacedWorld PlaceWorld(const Scene& scene);
 PlacedWorld PlaceWorld(const World& world);
 
 }  // namespace sim
