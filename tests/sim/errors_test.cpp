@@ -60,6 +60,29 @@ const Refusal kRefusals[] = {
      kUsage,
      "--unload-after 4 leaves no frame to run after the unload: the run has 4 frames"},
     {"UnloadNegative", {"--unload-after", "-1"}, kUsage, "--unload-after"},
+    {"WorldMissing", {"--world", "@/none.json"}, kFailure, "cannot read the world @/none.json"},
+    {"DumpWorldOverTheWorld",
+     {"--world", "@/not-a-library.so", "--dump-world", "@/not-a-library.so"},
+     kFailure,
+     "would overwrite the file of --world"},
+    {"ExplainNotASlot", {"--explain", "twelve"}, kUsage, "--explain twelve: give a slot from 0"},
+    {"ExplainSlotBeyondTheTable", {"--explain", "620"}, kUsage, "--explain 620"},
+    {"ExplainModelNotInTheWorld",
+     {"--explain", "model:4242"},
+     kUsage,
+     "--explain model:4242: no pickup of model 4242 in the world"},
+    {"TraceFilterWithoutTrace",
+     {"--trace-filter", "slot:1"},
+     kUsage,
+     "--trace-filter needs --trace"},
+    {"TraceFilterUnknownKind",
+     {"--trace", "@/t.jsonl", "--trace-filter", "colour:1"},
+     kUsage,
+     "--trace-filter colour:1: give slot:N, model:ID or function:NAME"},
+    {"TraceFilterUnknownFunction",
+     {"--trace", "@/t.jsonl", "--trace-filter", "function:Draw"},
+     kUsage,
+     "--trace-filter function:Draw: the functions are CGame::Process"},
 };
 
 std::string InTestFolder(std::string text, const std::string& folder) {
@@ -103,7 +126,8 @@ TEST_F(SimTest, HelpNamesEveryOption) {
     EXPECT_EQ(result.exitStatus, 0);
     for (const char* option :
          {"--plugin", "--mod", "--mod-first", "--config-dir", "--png", "--no-png", "--trace",
-          "--step-ms", "--start-ms", "--frames", "--panels", "--panel-size"}) {
+          "--step-ms", "--start-ms", "--frames", "--panels", "--panel-size", "--world",
+          "--dump-world", "--explain", "--trace-filter"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
     EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile)));

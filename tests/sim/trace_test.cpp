@@ -44,10 +44,13 @@ Counts ExpectedCalls(const BlinkPhase& phase) {
                 if (distance < (pickup.kind == PickupKind::kMoney ? 20.0f : 14.0f)) {
                     ++counts["CCoronas::RegisterCorona"];
                     ++counts["CShadows::StoreStaticShadow"];
+                    ++counts["CCoronas::RegisterCorona pulse"];
+                    ++counts["CShadows::StoreStaticShadow pulse"];
                 }
                 break;
             case PickupKind::kCentred:
                 counts["CCoronas::RegisterCorona"] += glowByte ? 1 : 0;
+                counts["CCoronas::RegisterCorona centred"] += glowByte ? 1 : 0;
                 break;
             case PickupKind::kColoured:
                 if (!glowByte) {
@@ -58,9 +61,20 @@ Counts ExpectedCalls(const BlinkPhase& phase) {
                     (phase.outerLit ? 1 : 0) + (phase.innerLit ? 1 : 0);
                 counts["FindPlayerPed"] += phase.outerLit ? 1 : 0;
                 counts["CPointLights::AddLight"] += phase.outerLit ? 1 : 0;
+                ++counts["CCoronas::RegisterCorona outer"];
+                ++counts["CCoronas::RegisterCorona inner"];
+                counts["CShadows::StoreStaticShadow outer"] += phase.outerLit ? 1 : 0;
+                counts["CShadows::StoreStaticShadow inner"] += phase.innerLit ? 1 : 0;
+                counts["FindPlayerPed light"] += phase.outerLit ? 1 : 0;
+                counts["CPointLights::AddLight light"] += phase.outerLit ? 1 : 0;
                 if (pickup.modelData == sim::ModelData::kBox) {
                     counts["CCoronas::RegisterCorona"] += 4;
-                    counts["TransformPoint"] += pickup.placing == sim::Placing::kTransform ? 4 : 0;
+                    const bool transformed = pickup.placing == sim::Placing::kTransform;
+                    counts["TransformPoint"] += transformed ? 4 : 0;
+                    for (const char* faint : {"faint 0", "faint 1", "faint 2", "faint 3"}) {
+                        ++counts[std::string("CCoronas::RegisterCorona ") + faint];
+                        counts[std::string("TransformPoint ") + faint] += transformed ? 1 : 0;
+                    }
                 }
                 break;
         }
@@ -88,6 +102,13 @@ TEST_P(TraceTest, OneFrameHoldsTheGlowPassCallsForTheWorld) {
     Counts counts;
     std::istringstream lines(ReadFile(InFolder("trace.jsonl")));
     std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json start = nlohmann::json::parse(line);
+    EXPECT_EQ(start.at("record"), "start");
+    EXPECT_EQ(start.at("settings").at("Settings").at("RandomPickupsGlowing"), false);
+    EXPECT_EQ(start.at("settings").at("CoronaSettings").at("PickupOuterCoronaIntensity"), 96);
+    EXPECT_EQ(start.at("colours").at("Shotgun"), nlohmann::json::array({45, 155, 90, 255}));
+    EXPECT_EQ(start.at("pickups").size(), sim::DefaultWorld().pickups.size());
     while (std::getline(lines, line)) {
         const nlohmann::json call = nlohmann::json::parse(line);
         EXPECT_EQ(call.at("frame"), 1);
@@ -95,6 +116,14 @@ TEST_P(TraceTest, OneFrameHoldsTheGlowPassCallsForTheWorld) {
         ASSERT_TRUE(call.at("arguments").is_object());
         const std::string function = call.at("function");
         ++counts[function];
+        if (function != "CGame::Process") {
+            // Every glow call names the pickup it serves.
+            const nlohmann::json& pickup = call.at("pickup");
+            const std::size_t slot = pickup.at("slot");
+            ASSERT_LT(slot, sim::DefaultWorld().pickups.size()) << line;
+            EXPECT_EQ(pickup.at("model"), sim::DefaultWorld().pickups[slot].model) << line;
+            ++counts[function + " " + pickup.at("part").get<std::string>()];
+        }
         if (function == "CCoronas::RegisterCorona") {
             const nlohmann::json& arguments = call.at("arguments");
             for (const char* name : {"id", "red", "green", "blue", "intensity", "position", "size",
@@ -108,5 +137,31 @@ TEST_P(TraceTest, OneFrameHoldsTheGlowPassCallsForTheWorld) {
 
 INSTANTIATE_TEST_SUITE_P(BlinkSteps, TraceTest, ::testing::ValuesIn(kPhases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Slot 12 holds a shotgun on a simple transform: two blinking and four faint coronas a frame.
+TEST_F(SimTest, TraceFilterKeepsOnlyTheChosenSlotAndFunction) {
+    const SimResult result = Run({"--no-png", "--frames", "2", "--trace", "trace.jsonl",
+                                  "--trace-filter", "slot:12,function:RegisterCorona"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("(12 calls)"), std::string::npos) << result.out;
+    std::istringstream lines(ReadFile(InFolder("trace.jsonl")));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(nlohmann::json::parse(line).at("record"), "start");
+    std::map<std::string, int> parts;
+    while (std::getline(lines, line)) {
+        const nlohmann::json call = nlohmann::json::parse(line);
+        EXPECT_EQ(call.at("function"), "CCoronas::RegisterCorona") << line;
+        EXPECT_EQ(call.at("pickup").at("slot"), 12) << line;
+        EXPECT_EQ(call.at("pickup").at("category"), "Shotgun") << line;
+        ++parts[call.at("pickup").at("part")];
+    }
+    EXPECT_EQ(parts, (std::map<std::string, int>{{"outer", 2},
+                                                 {"inner", 2},
+                                                 {"faint 0", 2},
+                                                 {"faint 1", 2},
+                                                 {"faint 2", 2},
+                                                 {"faint 3", 2}}));
+}
 
 }  // namespace

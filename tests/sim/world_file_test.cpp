@@ -1,0 +1,176 @@
+// World files: the built-in world written out and read back plays the same run, and each
+// kind of mistake in a file ends the run with one line naming the place and the field.
+#include "sim_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+// A trace line without the addresses, which move from process to process.
+nlohmann::json WithoutAddresses(nlohmann::json value) {
+    if (value.is_object()) {
+        value.erase("id");
+        for (auto& [key, inner] : value.items()) {
+            inner = WithoutAddresses(inner);
+        }
+    } else if (value.is_array()) {
+        for (auto& inner : value) {
+            inner = WithoutAddresses(inner);
+        }
+    } else if (value.is_string() && value.get<std::string>().rfind("0x", 0) == 0) {
+        value = "address";
+    }
+    return value;
+}
+
+std::vector<nlohmann::json> TraceOf(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream text(ReadFile(path));
+    std::string line;
+    while (std::getline(text, line)) {
+        lines.push_back(WithoutAddresses(nlohmann::json::parse(line)));
+    }
+    return lines;
+}
+
+TEST_F(SimTest, DumpedWorldPlaysTheSameRunAsTheBuiltInOne) {
+    const SimResult dump = Run({"--dump-world", "world.json"});
+    ASSERT_EQ(dump.exitStatus, 0) << dump.err;
+    EXPECT_NE(dump.out.find("76 pickups"), std::string::npos) << dump.out;
+    EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile))) << "the dump ran the plug-in";
+    const nlohmann::json world = nlohmann::json::parse(ReadFile(InFolder("world.json")));
+    EXPECT_EQ(world.at("pickups").size(), 76u);
+    EXPECT_EQ(world.at("camera"), nlohmann::json::array({0.0, 0.0, 2.0}));
+
+    // The pickups' blink phases differ by their objects' addresses, so that a few frames
+    // already show each step; reading the trace is what costs.
+    const std::vector<std::string> common = {"--frames", "4", "--panels", "2"};
+    std::vector<std::string> builtIn = common;
+    builtIn.insert(builtIn.end(), {"--trace", "built-in.jsonl", "--png", "built-in.png"});
+    std::vector<std::string> fromFile = common;
+    fromFile.insert(fromFile.end(),
+                    {"--world", "world.json", "--trace", "file.jsonl", "--png", "file.png"});
+    const SimResult first = Run(builtIn);
+    const SimResult second = Run(fromFile);
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    EXPECT_NE(second.out.find("from " + InFolder("world.json")), std::string::npos) << second.out;
+
+    EXPECT_EQ(ReadFile(InFolder("built-in.png")), ReadFile(InFolder("file.png")));
+    const auto builtInTrace = TraceOf(InFolder("built-in.jsonl"));
+    const auto fileTrace = TraceOf(InFolder("file.jsonl"));
+    ASSERT_EQ(builtInTrace.size(), fileTrace.size());
+    for (std::size_t i = 0; i < builtInTrace.size(); ++i) {
+        ASSERT_EQ(builtInTrace[i], fileTrace[i]) << "line " << i + 1;
+    }
+}
+
+struct Mistake {
+    const char* name;
+    const char* world;
+    const char* message;  // a part of the one line on stderr, after "orvalis-sim: <file>: "
+};
+
+const Mistake kMistakes[] = {
+    {"NotJson", R"({"camera": [0, 0, 2], )", "not a JSON document: parse error at line 1"},
+    {"NotAnObject", R"([1, 2])", "the world must be an object {...}, not [1,2]"},
+    {"UnknownField", R"({"camera": [0, 0, 2], "pickups": [], "camara": 1})",
+     "unknown field \"camara\""},
+    {"CameraMissing", R"({"pickups": []})", "\"camera\" is missing"},
+    {"PickupsMissing", R"({"camera": [0, 0, 2]})", "\"pickups\" is missing"},
+    {"CameraNotThreeNumbers", R"({"camera": [0, 0], "pickups": []})",
+     "\"camera\" must be three numbers [x, y, z], not [0,0]"},
+    {"ClockNegative", R"({"camera": [0, 0, 2], "clockStartMs": -1, "pickups": []})",
+     "\"clockStartMs\" must be a whole number from 0 to 4294967295, not -1"},
+    {"PositionNotNumbers",
+     R"({"camera": [0, 0, 2], "pickups": [{"slot": 4, "model": 349, "position": [0, "a", 1]}]})",
+     "pickups[0] (slot 4, model 349): \"position[1]\" must be a finite number, not \"a\""},
+    {"PositionMissing", R"({"camera": [0, 0, 2], "pickups": [{"model": 349}]})",
+     "pickups[0] (slot 0, model 349): \"position\" is missing"},
+    {"ModelMissing", R"({"camera": [0, 0, 2], "pickups": [{"position": [0, 0, 1]}]})",
+     "pickups[0] (slot 0): \"model\" is missing"},
+    {"ModelNotWhole",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349.5, "position": [0, 0, 1]}]})",
+     "pickups[0] (slot 0): \"model\" must be a whole number from 0 to 65535, not 349.5"},
+    {"GlowByteTooLarge",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 1, "position": [0, 0, 1]},
+        {"slot": 7, "model": 349, "position": [0, 0, 1], "glowByte": 300}]})",
+     "pickups[1] (slot 7, model 349): \"glowByte\" must be a whole number from 0 to 255, not 300"},
+    {"FlagsNotANumber",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "flags": "8"}]})",
+     "pickups[0] (slot 0, model 349): \"flags\" must be a whole number from 0 to 255, not \"8\""},
+    {"ObjectStateTooLarge",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "objectState": 2147483648}]})",
+     "pickups[0] (slot 0, model 349): \"objectState\" must be a whole number from -2147483648 to "
+     "2147483647, not 2147483648"},
+    {"SlotBeyondTheTable",
+     R"({"camera": [0, 0, 2], "pickups": [{"slot": 620, "model": 349, "position": [0, 0, 1]}]})",
+     "pickups[0]: \"slot\" must be a whole number from 0 to 619, not 620"},
+    {"SlotTwice",
+     R"({"camera": [0, 0, 2], "pickups": [{"slot": 3, "model": 349, "position": [0, 0, 1]},
+        {"slot": 3, "model": 350, "position": [1, 0, 1]}]})",
+     "pickups[1]: slot 3 is taken already, by pickups[0]"},
+    {"UnknownPickupField",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "colour": 1}]})",
+     "pickups[0] (slot 0, model 349): unknown field \"colour\""},
+    {"HeadingAndMatrix",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "heading": 0,
+        "matrix": {"row0": [1, 0, 0], "row1": [0, 1, 0], "row2": [0, 0, 1]}}]})",
+     "pickups[0] (slot 0, model 349): give \"heading\" or \"matrix\", not both"},
+    {"MatrixRowMissing",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1],
+        "matrix": {"row0": [1, 0, 0], "row1": [0, 1, 0]}}]})",
+     "pickups[0] (slot 0, model 349): \"matrix\": \"row2\" is missing"},
+    {"ObjectFieldWithoutObject",
+     R"({"camera": [0, 0, 2], "pickups": [{"slot": 2, "object": false, "model": 349}]})",
+     "pickups[0] (slot 2): \"model\" belongs to an object, and \"object\": false says there is "
+     "none"},
+    {"ObjectNotASwitch", R"({"camera": [0, 0, 2], "pickups": [{"object": 0}]})",
+     "pickups[0]: \"object\" must be true or false, not 0"},
+    {"ModelTwice",
+     R"({"camera": [0, 0, 2], "models": [{"model": 349, "box": null}, {"model": 349, "box": null}],
+        "pickups": []})",
+     "models[1]: model 349 is listed already, in models[0]"},
+    {"BoxNotAnObject",
+     R"({"camera": [0, 0, 2], "models": [{"model": 349, "box": [1, 2]}], "pickups": []})",
+     "models[0] (model 349): \"box\" (or null for a model info without one) must be an object"},
+    {"BoxCornerMissing",
+     R"({"camera": [0, 0, 2], "models": [{"model": 349, "box": {"min": [0, 0, 0]}}], "pickups": []})",
+     "models[0] (model 349): \"box\": \"max\" is missing"},
+    {"PickupsNotAList", R"({"camera": [0, 0, 2], "pickups": {}})",
+     "\"pickups\" must be a list [...], not {}"},
+};
+
+void PrintTo(const Mistake& mistake, std::ostream* out) {
+    *out << mistake.name;
+}
+
+class WorldMistakeTest : public SimTest, public ::testing::WithParamInterface<Mistake> {};
+
+TEST_P(WorldMistakeTest, EndsWithOneLineNamingThePlace) {
+    const Mistake& mistake = GetParam();
+    WriteFile(InFolder("world.json"), mistake.world);
+    const SimResult result = Run({"--world", "world.json"});
+
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "not one line: " << result.err;
+    EXPECT_NE(result.err.find(std::string("orvalis-sim: world.json: ") + mistake.message),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile))) << "the plug-in was started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorldMistakeTest, ::testing::ValuesIn(kMistakes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimTest, MissingWorldFileIsNamed) {
+    const SimResult result = Run({"--world", "none.json"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.err.find("cannot read the world none.json"), std::string::npos) << result.err;
+}
+
+}  // namespace
