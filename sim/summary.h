@@ -27,7 +27,7 @@ struct RunReport {
     std::optional<std::string> trace;
     std::uint64_t traceLines = 0;
     const std::vector<FurtherMod>* furtherMods = nullptr;
-    std::optional<int> unloadedAfter;  // frames run before the loader unloaded the plug-in
+    std::optional<int> unloadedAfter = std::nullopt;      // frames run before the unload
     std::optional<std::string> worldFile = std::nullopt;  // none: the built-in world
 };
 

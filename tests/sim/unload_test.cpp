@@ -16,6 +16,9 @@ std::vector<std::vector<std::string>> CallsByFrame(const std::string& trace) {
     std::string line;
     while (std::getline(lines, line)) {
         const nlohmann::json call = nlohmann::json::parse(line);
+        if (!call.contains("frame")) {
+            continue;  // the run's first record
+        }
         const std::size_t frame = call.at("frame");
         frames.resize(std::max(frames.size(), frame));
         frames[frame - 1].push_back(call.at("function").dump() + call.at("arguments").dump());
