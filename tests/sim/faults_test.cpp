@@ -358,7 +358,7 @@ private:
     std::optional<std::string> before_;
 };
 
-// The hook's cost is kept in fixed-size memory: ten times the frames, the same peak.
+// The hook's cost is kept in fixed-size memory: fifteen times the frames, the same peak.
 TEST_F(SimTest, PeakMemoryDoesNotGrowWithTheFrames) {
     if (!CanFixAddresses()) {
         GTEST_SKIP() << "address randomisation cannot be turned off here, and it moves the peak "
@@ -367,7 +367,7 @@ TEST_F(SimTest, PeakMemoryDoesNotGrowWithTheFrames) {
     const NoAllocatorQuarantine noQuarantine;
     const std::string& folder = folder_.Path();
     long peakKb[2] = {};
-    const char* frames[2] = {"10000", "100000"};
+    const char* frames[2] = {"10000", "150000"};
     for (int run = 0; run < 2; ++run) {
         const SimResult result = RunSimulator(
             folder, {"--plugin", sim_test::kIdlePlugin, "--no-png", "--frames", frames[run]},
@@ -376,11 +376,12 @@ TEST_F(SimTest, PeakMemoryDoesNotGrowWithTheFrames) {
         peakKb[run] = result.peakResidentKb;
     }
     ASSERT_GT(peakKb[0], 0);
-    // 90,000 more frames kept one by one would add 700 KiB. With fixed addresses the peak
+    // 140,000 more frames kept one by one would add 1,100 KiB. With fixed addresses the peak
     // repeats to a page or two, but a run that passes a second prints progress lines, which
-    // cost up to 130 KiB once (under the address sanitizer).
-    EXPECT_LE(peakKb[1], peakKb[0] + 256)
-        << "after 10^4 frames: " << peakKb[0] << " KiB, after 10^5: " << peakKb[1] << " KiB";
+    // cost up to 130 KiB once (under the address sanitizer), and under a loaded emulator the
+    // peak has been seen to move by 270 KiB.
+    EXPECT_LE(peakKb[1], peakKb[0] + 512)
+        << "after 10^4 frames: " << peakKb[0] << " KiB, after 1.5 x 10^5: " << peakKb[1] << " KiB";
 }
 
 }  // namespace
