@@ -9,7 +9,7 @@ set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 JOBS="${JOBS:-$(nproc)}"
-FORMAT_DIRS="src standins sim tests bench fuzz include"
+FORMAT_DIRS="src standins sim tests bench fuzz include report"
 
 "$ROOT/scripts/deps.sh" test || exit 1
 
