@@ -1,0 +1,179 @@
+// The companion plug-in libOrvalisReport64.so in the simulator: after Orvalis (--mod) it
+// names every setting that needs a look exactly as --check does, one line on the whole when
+// all is well, and leaves Orvalis's file as it was; before Orvalis (--mod-first) and
+// without it (--plugin none) it writes its one line under its own tag.
+#include "sim_fixture.h"
+
+#include "sim_test_paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+// One mistake or more of each kind of setting, the classifier's verdict after each line.
+constexpr const char* kMistakes[][3] = {
+    {"Colors", "Shotgun", "255,0,0"},                            // not in an accepted form
+    {"Colors", "Heavy", "300 0 0"},                              // out of range
+    {"Settings", "EmitLight", "true"},                           // not in an accepted form
+    {"Settings", "DoBBoxCorona", "2"},                           // out of range
+    {"CoronaSettings", "PickupOuterCoronaIntensity", "300"},     // out of range
+    {"CoronaSettings", "PickupInnerCoronaIntensity", "bright"},  // not in an accepted form
+    {"CoronaSettings", "MoneyCoronaType", "300"},                // out of range
+    {"CoronaSettings", "CoronaScale", "0,5"},                    // not in an accepted form
+    {"CoronaSettings", "CoronaScale", "2.5"},                    // out of range (second file)
+};
+constexpr int kMistakesInFirstFile = 8;
+
+struct LogLine {
+    std::string tag;
+    char priority;
+    std::string text;
+};
+
+// The stand-in Android log's lines on stderr: "TAG P MM-DD HH:MM:SS PID TID TEXT", the numbers
+// padded.
+std::vector<LogLine> LogLines(const std::string& err) {
+    static const std::regex line(R"(^(.+?) ([VDIWEF]) \d\d-\d\d \d\d:\d\d:\d\d +\d+ +\d+ (.*)$)");
+    std::vector<LogLine> lines;
+    std::istringstream in(err);
+    std::string text;
+    std::smatch match;
+    while (std::getline(in, text)) {
+        if (std::regex_match(text, match, line)) {
+            lines.push_back({match[1], match[2].str()[0], match[3]});
+        }
+    }
+    return lines;
+}
+
+std::vector<LogLine> Tagged(const std::vector<LogLine>& lines, const std::string& tag) {
+    std::vector<LogLine> tagged;
+    for (const LogLine& line : lines) {
+        if (line.tag == tag) {
+            tagged.push_back(line);
+        }
+    }
+    return tagged;
+}
+
+class ReportTest : public SimTest {
+protected:
+    // The file a first start writes, with the mistakes given written into it.
+    std::string FileWith(int first, int count) const {
+        std::filesystem::remove(InFolder(kConfigFile));
+        const SimResult start = Run({"--no-png", "--frames", "1"});
+        EXPECT_EQ(start.exitStatus, 0) << start.err;
+        std::string text = ReadFile(InFolder(kConfigFile));
+        for (int i = first; i < first + count; ++i) {
+            text = WithIniValue(text, kMistakes[i][0], kMistakes[i][1], kMistakes[i][2]);
+        }
+        return text;
+    }
+
+    SimResult RunWithReport(const std::string& file, std::vector<std::string> arguments) const {
+        WriteFile(InFolder(kConfigFile), file);
+        arguments.insert(arguments.begin(), {"--no-png", "--frames", "3"});
+        return Run(arguments);
+    }
+};
+
+TEST_F(ReportTest, NamesEveryMistakeAsTheCheckDoesAndLeavesTheFileAsItWas) {
+    for (const auto& [first, count] : {std::pair{0, kMistakesInFirstFile}, std::pair{8, 1}}) {
+        SCOPED_TRACE("mistakes from " + std::to_string(first));
+        const std::string file = FileWith(first, count);
+        WriteFile(InFolder("Orvalis.ini"), file);
+        const nlohmann::json check = nlohmann::json::parse(
+            Run({"--check", "--json", "--config", InFolder("Orvalis.ini")}).out);
+
+        const SimResult withReport = RunWithReport(file, {"--mod", sim_test::kReport});
+        ASSERT_EQ(withReport.exitStatus, 0) << withReport.err;
+        const std::string afterReport = ReadFile(InFolder(kConfigFile));
+        const SimResult without = RunWithReport(file, {});
+        ASSERT_EQ(without.exitStatus, 0) << without.err;
+        EXPECT_EQ(afterReport, ReadFile(InFolder(kConfigFile)))
+            << "the report changed what Orvalis's file holds";
+        EXPECT_EQ(afterReport, file);
+
+        const std::vector<LogLine> lines = Tagged(LogLines(withReport.err), "Orvalis");
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(1 + count)) << withReport.err;
+        EXPECT_EQ(lines[0].priority, 'I');
+        EXPECT_EQ(lines[0].text, "Orvalis 1.4 active on com.karvo.game: 32 settings read, " +
+                                     std::to_string(count) + " need a look");
+        // The report goes in Orvalis's read order, the check in the file's: match by key.
+        std::map<std::string, LogLine> byKey;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string& text = lines[i].text;
+            const auto close = text.find("] ");
+            byKey.emplace(text.substr(close + 2, text.find(':', close) - close - 2), lines[i]);
+        }
+        std::size_t looks = 0;
+        for (const nlohmann::json& row : check.at("settings")) {
+            const std::string verdict = row.at("verdict");
+            if (verdict == "ok" || verdict == "absent") {
+                continue;
+            }
+            ++looks;
+            const std::string key = row.at("key");
+            ASSERT_EQ(byKey.count(key), 1u) << "no line for " << key;
+            const std::string used = row.at("valueUsed");
+            // --check adds what the game receives of a corona type; Orvalis holds the first.
+            const std::string held = used.substr(0, used.find(';'));
+            EXPECT_EQ(byKey[key].priority, 'W');
+            EXPECT_EQ(byKey[key].text, "[" + row.at("section").get<std::string>() + "] " + key +
+                                           ": \"" + row.at("text").get<std::string>() + "\" is " +
+                                           verdict + ", it became " +
+                                           row.at("became").get<std::string>() + "; Orvalis uses " +
+                                           held + "; " + row.at("advice").get<std::string>());
+        }
+        EXPECT_EQ(looks, byKey.size());
+        EXPECT_EQ(check.at("settingsWithProblems"), count);
+    }
+}
+
+TEST_F(ReportTest, IntensityLineGivesTheLowEightBitsOrvalisUses) {
+    const SimResult result = RunWithReport(FileWith(4, 1), {"--mod", sim_test::kReport});
+    const std::vector<LogLine> lines = Tagged(LogLines(result.err), "Orvalis");
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_NE(lines[1].text.find("PickupOuterCoronaIntensity: \"300\""), std::string::npos);
+    EXPECT_NE(lines[1].text.find("; Orvalis uses 44; "), std::string::npos) << lines[1].text;
+}
+
+TEST_F(ReportTest, CleanFileGivesTheOneActiveLineOnly) {
+    const SimResult result = RunWithReport(FileWith(0, 0), {"--mod", sim_test::kReport});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<LogLine> lines = LogLines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_EQ(lines[0].tag, "Orvalis");
+    EXPECT_EQ(lines[0].priority, 'I');
+    EXPECT_EQ(lines[0].text,
+              "Orvalis 1.4 active on com.karvo.game: 32 settings read, 0 need a look");
+}
+
+TEST_F(ReportTest, BeforeOrvalisOrWithoutItWritesItsOneLineUnderItsOwnTag) {
+    const std::string file = FileWith(0, 1);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--mod-first", sim_test::kReport},
+          std::vector<std::string>{"--plugin", "none", "--mod", sim_test::kReport}}) {
+        SCOPED_TRACE(arguments[0]);
+        const SimResult result = RunWithReport(file, arguments);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_NE(result.out.find("mod:       Orvalis Report 1.4 (org.orvalis.report)"),
+                  std::string::npos)
+            << result.out;
+        const std::vector<LogLine> lines = LogLines(result.err);
+        ASSERT_EQ(lines.size(), 1u) << result.err;
+        EXPECT_EQ(lines[0].tag, "OrvalisReport");
+        EXPECT_EQ(lines[0].priority, 'W');
+        EXPECT_EQ(lines[0].text,
+                  "Orvalis is not loaded before Orvalis Report: install libOrvalis64.so and load "
+                  "the report after it to check the settings");
+        EXPECT_EQ(ReadFile(InFolder(kConfigFile)), file);
+    }
+}
+
+}  // namespace
