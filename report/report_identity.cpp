@@ -1,11 +1,11 @@
 // Who the report is, as it tells the loader. Its record is filled here, in ModInfo's
 // layout: ModInfo's constructor lives in Orvalis and would make the report need it.
+#include "report_export.h"
+
 #include <orvalis/mod_info.h>
 
 #include <cstddef>
 #include <cstdint>
-
-#define REPORT_EXPORT __attribute__((visibility("default")))
 
 namespace {
 

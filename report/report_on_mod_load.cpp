@@ -1,6 +1,7 @@
 // The report's one start: it finds Orvalis, and says in a line or a few what Orvalis made
 // of the player's settings. No hook, no thread, nothing per frame.
 #include "orvalis_link.h"
+#include "report_export.h"
 #include "setting_lines.h"
 
 #include <android/log.h>
@@ -8,8 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-
-#define REPORT_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
