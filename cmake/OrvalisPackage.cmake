@@ -39,7 +39,8 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
 endif()
 
 # The player's archive, flat in a folder of its name: the library exactly as built and
-# checked, the player's part of the README, the defaults and the notices.
+# checked, the optional report plug-in beside it, the player's part of the README, the
+# defaults and the notices.
 set(ORVALIS_PLAYER_DIR ${PROJECT_BINARY_DIR}/player)
 set(ORVALIS_PLAYER_README ${ORVALIS_PLAYER_DIR}/README-players.txt)
 set(ORVALIS_DEFAULT_INI ${ORVALIS_PLAYER_DIR}/Orvalis.ini.default)
@@ -58,7 +59,8 @@ install(CODE "
         message(FATAL_ERROR \"${ORVALIS_DEFAULT_INI} is missing: make the archive with scripts/release.sh\")
     endif()"
     COMPONENT player EXCLUDE_FROM_ALL)
-install(FILES $<TARGET_FILE:orvalis> ${ORVALIS_PLAYER_README} ${ORVALIS_DEFAULT_INI}
+install(FILES $<TARGET_FILE:orvalis> $<TARGET_FILE:orvalis_report>
+              ${ORVALIS_PLAYER_README} ${ORVALIS_DEFAULT_INI}
               ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY.md
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
     DESTINATION . COMPONENT player EXCLUDE_FROM_ALL)

@@ -2,13 +2,14 @@
 # Makes and checks the release of a device build: scripts/release.sh PRESET
 # (android where the NDK is, in $ANDROID_NDK; aarch64 here, a glibc build for the tests).
 #   - the player's archive, build/PRESET/release/Orvalis-<version>-<platform>.zip (cpack),
-#     with its .sha256 file: the stripped library, README-players.txt, Orvalis.ini.default
+#     with its .sha256 file: the stripped library and the optional report plug-in,
+#     README-players.txt, Orvalis.ini.default
 #     (written by a first start of the host build's plug-in through the stand-ins), the
 #     notices and the changelog;
 #   - the modder's package, Orvalis-<version>-<platform>-dev.zip (cmake --install, with the
 #     unstripped copy of component debug), and its .sha256 file;
-#   - the checks: the archive unpacked, its library run through the test command's boundary
-#     test program, every file through the archive test; the package unpacked and the
+#   - the checks: the archive unpacked, its libraries run through the test command's boundary
+#     test programs, every file through the archive test; the package unpacked and the
 #     example second plug-in built against it with the preset's toolchain.
 # Build folders that exist are reused. Prints each step; the last line sums up the checks as
 # "N passed, M failed" (a step that cannot be made counts as one failed).
@@ -147,7 +148,7 @@ unpack() {
 
 make_step "build $PRESET" eval "configure_once $PRESET && cmake --build --preset $PRESET -j $JOBS"
 make_step "host build: the plug-in through the stand-ins, and the checks" eval \
-    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis_boundary_tests orvalis_archive_tests"
+    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis_boundary_tests orvalis_report_boundary_tests orvalis_archive_tests"
 make_step "Orvalis.ini.default from a first start" first_start_ini
 rm -rf "$OUT"
 make_step "player's archive (cpack)" cpack --config "$BUILD/CPackConfig.cmake"
@@ -159,6 +160,8 @@ make_step "unpack $NAME-dev.zip" unpack "$NAME-dev" unpacked-dev
 check_step "sha256sum -c" eval "(cd $OUT && sha256sum -c $NAME.zip.sha256 $NAME-dev.zip.sha256)"
 gtest_step "boundary" env ORVALIS_CHECKED_PLUGIN="$OUT/unpacked/$NAME/libOrvalis64.so" \
     "$HOST/tests/boundary/orvalis_boundary_tests"
+gtest_step "report boundary" env REPORT_CHECKED_PLUGIN="$OUT/unpacked/$NAME/libOrvalisReport64.so" \
+    "$HOST/tests/boundary/orvalis_report_boundary_tests"
 check_step "second plug-in against $NAME-dev.zip" modder_plugin "$NAME-dev"
 gtest_step "archive" env ORVALIS_RELEASE_ARCHIVE="$ROOT/$OUT/$NAME.zip" \
     ORVALIS_RELEASE_UNPACKED="$ROOT/$OUT/unpacked" "$HOST/tests/release/orvalis_archive_tests"

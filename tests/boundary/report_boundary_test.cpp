@@ -1,19 +1,29 @@
 // The report plug-in's boundary: it exports the loader's three entry points and nothing
 // else, and reaches Orvalis only at run time: no NEEDED entry on libOrvalis64.so and no
 // symbol of Orvalis's interface among its imports, so it loads with or without Orvalis.
+// Checks the built report, or the file REPORT_CHECKED_PLUGIN names (the release script's).
 #include "plugin_image.h"
 #include "runtime_libraries.h"
 #include "symbol_names.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace {
 
+constexpr std::uint64_t kDevicePageSize = 16384;
+
+const char* CheckedReportPath() {
+    const char* given = std::getenv("REPORT_CHECKED_PLUGIN");
+    return given != nullptr && *given != '\0' ? given : REPORT_PLUGIN_PATH;
+}
+
 const ElfImage* ReportImage() {
     static std::string error;
-    static const std::optional<ElfImage> image = ReadElfImage(REPORT_PLUGIN_PATH, &error);
+    static const std::optional<ElfImage> image = ReadElfImage(CheckedReportPath(), &error);
     if (!image) ADD_FAILURE() << error;
     return image ? &*image : nullptr;
 }
@@ -46,6 +56,18 @@ TEST(ReportImports, HoldNothingOfOrvalisInterface) {
             EXPECT_EQ(orvalis.count(InterfaceSpelling(symbol.name)), 0u)
                 << "the report imports " << symbol.name;
         }
+    }
+}
+
+// Devices with 16 KB pages map only libraries whose load segments are aligned to them.
+TEST(ReportLoadSegments, AreAlignedFor16KPages) {
+    const ElfImage* image = ReportImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_FALSE(image->loadSegments.empty());
+    for (const LoadSegment& segment : image->loadSegments) {
+        EXPECT_EQ(segment.alignment % kDevicePageSize, 0u) << std::hex << segment.address;
+        EXPECT_EQ(segment.offset % kDevicePageSize, segment.address % kDevicePageSize)
+            << std::hex << segment.address;
     }
 }
 

@@ -1,7 +1,8 @@
 // The player's archive as scripts/release.sh made and unpacked it: one folder named for the
-// release and the platform, holding exactly the six files a player needs, each as it must be.
+// release and the platform, holding exactly the seven files a player needs (the report
+// plug-in an optional one), each as it must be.
 // Run by the release script (ORVALIS_RELEASE_ARCHIVE, ORVALIS_RELEASE_UNPACKED); the same
-// script checks the library's exports, NEEDED list and pages with the boundary test program.
+// script checks the libraries' exports, NEEDED lists and pages with the boundary test programs.
 #include "default_settings.h"
 #include "elf_image.h"
 
@@ -55,6 +56,25 @@ protected:
         return "";
     }
 
+    void CheckLibrary(const fs::path& path) const {
+        std::string error;
+        const std::optional<ElfImage> image = ReadElfImage(path.string(), &error);
+        ASSERT_TRUE(image.has_value()) << error;
+        EXPECT_EQ(image->fileType, ET_DYN);
+        EXPECT_EQ(image->machine, EM_AARCH64);
+        std::vector<std::string> left;
+        for (const std::string& section : image->sectionNames) {
+            if (section == ".symtab" || section.rfind(".debug", 0) == 0) left.push_back(section);
+        }
+        EXPECT_TRUE(left.empty()) << "not stripped: " << ::testing::PrintToString(left);
+        // A glibc build must never carry the Android ABI's name, nor the reverse.
+        std::set<std::string> needed(image->neededLibraries.begin(), image->neededLibraries.end());
+        const std::string platform = needed.count("libc.so.6") != 0 ? kGlibcPlatform
+                                     : needed.count("libc.so") != 0 ? kAndroidPlatform
+                                                                    : "no known C library";
+        EXPECT_EQ(NamedPlatform(), platform);
+    }
+
     fs::path archive_;
     fs::path unpacked_;
     fs::path folder_;
@@ -78,30 +98,17 @@ TEST_F(ReleaseArchive, HoldsOneFolderWithThePlayersFiles) {
         EXPECT_TRUE(entry.is_regular_file()) << entry.path();
         files.insert(fs::relative(entry.path(), folder_).string());
     }
-    const std::set<std::string> expected = {"libOrvalis64.so",     "README-players.txt",
-                                            "Orvalis.ini.default", "LICENSE",
-                                            "THIRD_PARTY.md",      "CHANGELOG.md"};
+    const std::set<std::string> expected = {
+        "libOrvalis64.so", "libOrvalisReport64.so", "README-players.txt", "Orvalis.ini.default",
+        "LICENSE",         "THIRD_PARTY.md",        "CHANGELOG.md"};
     EXPECT_EQ(files, expected);
 }
 
-TEST_F(ReleaseArchive, LibraryIsAStrippedAArch64SharedObjectOfTheNamedCLibrary) {
-    std::string error;
-    const std::optional<ElfImage> image =
-        ReadElfImage((folder_ / "libOrvalis64.so").string(), &error);
-    ASSERT_TRUE(image.has_value()) << error;
-    EXPECT_EQ(image->fileType, ET_DYN);
-    EXPECT_EQ(image->machine, EM_AARCH64);
-    std::vector<std::string> left;
-    for (const std::string& section : image->sectionNames) {
-        if (section == ".symtab" || section.rfind(".debug", 0) == 0) left.push_back(section);
+TEST_F(ReleaseArchive, LibrariesAreStrippedAArch64SharedObjectsOfTheNamedCLibrary) {
+    for (const char* library : {"libOrvalis64.so", "libOrvalisReport64.so"}) {
+        SCOPED_TRACE(library);
+        CheckLibrary(folder_ / library);
     }
-    EXPECT_TRUE(left.empty()) << "not stripped: " << ::testing::PrintToString(left);
-    // A glibc build must never carry the Android ABI's name, nor the reverse.
-    std::set<std::string> needed(image->neededLibraries.begin(), image->neededLibraries.end());
-    const std::string platform = needed.count("libc.so.6") != 0 ? kGlibcPlatform
-                                 : needed.count("libc.so") != 0 ? kAndroidPlatform
-                                                                : "no known C library";
-    EXPECT_EQ(NamedPlatform(), platform);
 }
 
 // The file's (section, key, text) triples in their order; other lines are kept as found.
@@ -145,7 +152,7 @@ TEST_F(ReleaseArchive, PlayersReadmeHoldsThePlayersSectionsAndTheDefaultsTable) 
     const std::string text = ReadFile(folder_ / "README-players.txt");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.rfind("# Orvalis\n", 0), 0u) << "it begins with the README's opening";
-    for (const char* heading : {"\n### Install", "\n### Settings"}) {
+    for (const char* heading : {"\n### Install", "\n### Settings", "\n### Feedback on the phone"}) {
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
     }
     for (const char* other : {"\n## For modders", "\n## Build and test", "\n## Android build"}) {
