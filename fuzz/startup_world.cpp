@@ -99,7 +99,7 @@ void BuildStartupWorld() {
     Place(610, shotgun, 1, 0x09);  // collected
     Place(615, shotgun, 1, 0x00);  // not visible
     karvo::ObjectSpec removed = shotgun;
-    removed.stateWord = -1;
+    removed.objectState = -1;
     Place(619, removed, 1, 0x08);
 
     for (const BoxPlan& box : kBoxes) {

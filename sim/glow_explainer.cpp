@@ -124,7 +124,7 @@ void GlowExplainer::AddFrame(std::uint64_t frame, std::uint32_t clock,
                           false,
                           clock,
                           player != nullptr,
-                          player != nullptr && player->byte4B != 0};
+                          player != nullptr && player->lightBlock != 0};
         std::vector<ExpectedCall> observed;
         if (pickup != nullptr) {
             const karvo::Object* object =

@@ -11,7 +11,7 @@ karvo::ObjectSpec ObjectOf(const ScenePickup& pickup) {
     karvo::ObjectSpec description;
     description.position = pickup.position;
     description.modelId = pickup.model;
-    description.stateWord = pickup.objectState;
+    description.objectState = pickup.objectState;
     if (pickup.hasMatrix) {
         description.hasMatrix = true;
         description.matrix.row0 = pickup.matrix.row0;

@@ -1,21 +1,23 @@
 #include "fixed_locations.h"
 
-#include "host/host_locations.h"
-
 #include <cstddef>
 
 namespace karvo {
+namespace {
 
-using host_locations::kModelInfoPtrsOffset;
-using host_locations::kPickupsOffset;
+// The game's own offsets from its load address; fixed_locations.ld places this section at
+// the first of them.
+constexpr std::size_t kPickupsLocation = 0x84F818;
+constexpr std::size_t kModelInfoPtrsLocation = 0x850DB8;
 
-// fixed_locations.ld places this section at the pickup table's offset from the load address.
+}  // namespace
+
 struct FixedLocations {
     std::uint64_t pickups;
-    std::uint8_t gap[kModelInfoPtrsOffset - kPickupsOffset - sizeof(std::uint64_t)];
+    std::uint8_t gap[kModelInfoPtrsLocation - kPickupsLocation - sizeof(std::uint64_t)];
     std::uint64_t modelInfoPtrs;
 };
-static_assert(offsetof(FixedLocations, modelInfoPtrs) == kModelInfoPtrsOffset - kPickupsOffset);
+static_assert(offsetof(FixedLocations, modelInfoPtrs) == kModelInfoPtrsLocation - kPickupsLocation);
 
 // Clang's AddressSanitizer would align the record to 32 bytes and pad it, which moves it
 // off the section's start; g++'s leaves a variable in a section of its own alone.

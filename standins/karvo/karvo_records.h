@@ -26,8 +26,8 @@ static_assert(offsetof(Matrix, row2) == 0x20);
 static_assert(offsetof(Matrix, translation) == 0x30);
 static_assert(sizeof(Matrix) == 0x40);
 
-// A world object; the pickup table points at these. Padded to 0x200 so that objects in
-// the pool lie 512 bytes apart, one blink step of the address offset each.
+// A world object; the pickup table points at these. It ends with its last field, so
+// that objects in a pool lie 0x1A8 bytes apart and their addresses' low 9 bits vary.
 struct Object {
     std::uint8_t head[0x08];
     CSimpleTransform transform;  // 0x08: position, then heading
@@ -35,14 +35,13 @@ struct Object {
     std::uint8_t middle[0x32 - 0x20];
     std::uint16_t modelId;  // 0x32
     std::uint8_t body[0x1A4 - 0x34];
-    std::int32_t stateWord;  // 0x1A4: signed; the plug-in skips an object whose word is negative
-    std::uint8_t tail[0x200 - 0x1A8];
+    std::int32_t state;  // 0x1A4: signed; the plug-in skips an object whose state is negative
 };
 static_assert(offsetof(Object, transform) == 0x08);
 static_assert(offsetof(Object, matrix) == 0x18);
 static_assert(offsetof(Object, modelId) == 0x32);
-static_assert(offsetof(Object, stateWord) == 0x1A4);
-static_assert(sizeof(Object) == 0x200);
+static_assert(offsetof(Object, state) == 0x1A4);
+static_assert(sizeof(Object) == 0x1A8);
 
 // One slot of the pickup table. The object pointer sits at an offset that is not
 // 8-byte aligned, so it is kept as bytes and written through memcpy.
@@ -83,9 +82,9 @@ static_assert(offsetof(Camera, position) == 0x8E4);
 
 struct Ped {
     std::uint8_t head[0x4B];
-    std::uint8_t byte4B;  // 0x4B: non-zero, and the game adds no pickup light
+    std::uint8_t lightBlock;  // 0x4B: non-zero, and the game adds no pickup light
     std::uint8_t tail[0x100 - 0x4C];
 };
-static_assert(offsetof(Ped, byte4B) == 0x4B);
+static_assert(offsetof(Ped, lightBlock) == 0x4B);
 
 }  // namespace karvo

@@ -14,6 +14,7 @@
 
 namespace karvo {
 
+inline constexpr int kPickupCount = 620;  // slots 0 ... 619 of the game's pickup table
 inline constexpr int kMaxObjects = 1024;
 inline constexpr int kMaxModelInfos = 1024;
 inline constexpr int kModelIdCount = 65536;  // the model-info table covers every id
@@ -29,7 +30,7 @@ struct ObjectSpec {
     CVector position{};  // the simple transform's position
     float heading = 0.0f;
     std::uint16_t modelId = 0;
-    std::int32_t stateWord = 0;
+    std::int32_t objectState = 0;
     bool hasMatrix = false;
     MatrixSpec matrix{};  // used when hasMatrix is set
 };
@@ -49,17 +50,19 @@ struct ModelSpec {
 enum class FixedLocation { kPickups, kModelInfoPtrs };
 
 // Empty pickup table and model-info table, no objects, camera at the origin, clock 0,
-// no cutscene, the default shadow texture, a player ped with byte 0x4B clear, both fixed
-// locations holding their tables, frame count 0 and an empty call log.
+// no cutscene, the default shadow texture, a player ped with its light block clear, both
+// fixed locations holding their tables, frame count 0 and an empty call log.
 KARVO_API void ResetWorld();
 
 // Objects come from a pool aligned to 4096 bytes, handed out in order: object i of a
-// world lies at pool + 0x200 * i. Null when the pool is full.
+// world lies at pool + 0x1A8 * i, so the low 9 bits of their addresses vary. Null when the
+// pool is full.
 KARVO_API Object* AddObject(const ObjectSpec& description);
 KARVO_API void SetObject(Object* object, const ObjectSpec& description);
 KARVO_API int ObjectCount();
 
-// False for a slot outside 0 ... 619. ClearPickup zeroes the slot's record.
+// False for a slot outside 0 ... 619. ClearPickup zeroes the slot's record. The table
+// ends where an inaccessible page begins: a read past slot 619 faults.
 KARVO_API bool SetPickup(int slot, const PickupSpec& description);
 KARVO_API bool ClearPickup(int slot);
 KARVO_API Pickup* PickupSlot(int slot);
@@ -78,7 +81,7 @@ KARVO_API std::uint32_t Clock();
 KARVO_API void SetCutsceneRunning(std::uint8_t running);
 KARVO_API void SetShadowTexture(RwTexture* texture);
 KARVO_API RwTexture* DefaultShadowTexture();
-KARVO_API void SetPlayerPedByte4B(std::uint8_t value);
+KARVO_API void SetPlayerLightBlock(std::uint8_t value);
 // Absent: FindPlayerPed gives null.
 KARVO_API void SetPlayerPedPresent(bool present);
 KARVO_API const Ped* PlayerPed();

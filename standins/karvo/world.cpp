@@ -6,17 +6,16 @@
 #include "karvo_world.h"
 #include "world_state.h"
 
-#include "host/host_locations.h"
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace karvo {
 namespace {
 
-using host_locations::kPickupCount;
-
 struct World {
-    Pickup pickups[kPickupCount];
     alignas(4096) Object objects[kMaxObjects];
     Matrix matrices[kMaxObjects];  // object i's matrix, when it has one
     int objectCount;
@@ -30,12 +29,32 @@ struct World {
 
 World world;
 
+// The table stands at the end of a mapping of its own, right before an inaccessible page,
+// so that a read past its last slot faults.
+Pickup* MapPickupTable() {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t tableSize = sizeof(Pickup) * kPickupCount;
+    const std::size_t tablePages = (tableSize + page - 1) / page;
+    void* mapping = mmap(nullptr, (tablePages + 1) * page, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
+        std::abort();
+    }
+    unsigned char* guard = static_cast<unsigned char*>(mapping) + tablePages * page;
+    if (mprotect(guard, page, PROT_NONE) != 0) {
+        std::abort();
+    }
+    return reinterpret_cast<Pickup*>(guard - tableSize);
+}
+
+Pickup* const pickups = MapPickupTable();
+
 // Stands for the game's explosion shadow texture; only its address is ever handed out.
 alignas(16) std::uint8_t explosionTexture[0x58];
 
 void HoldFixedLocation(FixedLocation location, bool held) {
     if (location == FixedLocation::kPickups) {
-        SetPickupsLocation(held ? reinterpret_cast<std::uint64_t>(world.pickups) : 0);
+        SetPickupsLocation(held ? reinterpret_cast<std::uint64_t>(pickups) : 0);
     } else {
         SetModelInfoPtrsLocation(held ? reinterpret_cast<std::uint64_t>(world.modelInfoPtrs) : 0);
     }
@@ -55,7 +74,7 @@ void WriteObject(Object& object, const ObjectSpec& description) {
         RwV3d{description.position.x, description.position.y, description.position.z};
     object.transform.m_fHeading = description.heading;
     object.modelId = description.modelId;
-    object.stateWord = description.stateWord;
+    object.state = description.objectState;
     if (description.hasMatrix) {
         Matrix& matrix = world.matrices[PoolIndex(&object)];
         matrix = Matrix{};
@@ -78,6 +97,7 @@ CPed* CurrentPlayerPed() {
 
 void ResetWorld() {
     std::memset(static_cast<void*>(&world), 0, sizeof world);
+    std::memset(static_cast<void*>(pickups), 0, sizeof(Pickup) * kPickupCount);
     world.playerPedPresent = true;
     HoldFixedLocation(FixedLocation::kPickups, true);
     HoldFixedLocation(FixedLocation::kModelInfoPtrs, true);
@@ -109,7 +129,7 @@ bool SetPickup(int slot, const PickupSpec& description) {
     if (!IsSlot(slot)) {
         return false;
     }
-    Pickup& pickup = world.pickups[slot];
+    Pickup& pickup = pickups[slot];
     std::memset(&pickup, 0, sizeof pickup);
     std::memcpy(pickup.objectBytes, &description.object, sizeof description.object);
     pickup.glowByte = description.glowByte;
@@ -121,12 +141,12 @@ bool ClearPickup(int slot) {
     if (!IsSlot(slot)) {
         return false;
     }
-    std::memset(&world.pickups[slot], 0, sizeof(Pickup));
+    std::memset(&pickups[slot], 0, sizeof(Pickup));
     return true;
 }
 
 Pickup* PickupSlot(int slot) {
-    return IsSlot(slot) ? &world.pickups[slot] : nullptr;
+    return IsSlot(slot) ? &pickups[slot] : nullptr;
 }
 
 const Object* PickupObject(int slot) {
@@ -134,7 +154,7 @@ const Object* PickupObject(int slot) {
         return nullptr;
     }
     const Object* object = nullptr;
-    std::memcpy(&object, world.pickups[slot].objectBytes, sizeof object);
+    std::memcpy(&object, pickups[slot].objectBytes, sizeof object);
     return object;
 }
 
@@ -185,8 +205,8 @@ RwTexture* DefaultShadowTexture() {
     return reinterpret_cast<RwTexture*>(explosionTexture);
 }
 
-void SetPlayerPedByte4B(std::uint8_t value) {
-    world.playerPed.byte4B = value;
+void SetPlayerLightBlock(std::uint8_t value) {
+    world.playerPed.lightBlock = value;
 }
 
 void SetPlayerPedPresent(bool present) {
@@ -202,7 +222,7 @@ void SetFixedLocationHeld(FixedLocation location, bool held) {
 }
 
 CPickup* PickupTable() {
-    return reinterpret_cast<CPickup*>(world.pickups);
+    return reinterpret_cast<CPickup*>(pickups);
 }
 
 CBaseModelInfo** ModelInfoTable() {

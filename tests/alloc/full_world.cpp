@@ -1,7 +1,5 @@
 #include "full_world.h"
 
-#include "host/host_locations.h"
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +59,7 @@ void GiveBox(std::uint16_t model) {
 FullWorld BuildFullWorld() {
     karvo::ResetWorld();
     FullWorld world;
-    for (int slot = 0; slot < host_locations::kPickupCount; ++slot) {
+    for (int slot = 0; slot < karvo::kPickupCount; ++slot) {
         const Kind kind = kKindCycle[static_cast<std::size_t>(slot) % std::size(kKindCycle)];
         const int turn = slot / static_cast<int>(std::size(kKindCycle));
         karvo::ObjectSpec description;

@@ -5,7 +5,6 @@
 
 #include "karvo_world.h"
 
-#include "host/host_locations.h"
 #include "host/host_symbols.h"
 
 #include <dlfcn.h>
@@ -18,7 +17,6 @@
 
 namespace {
 
-using namespace host_locations;
 using namespace host_symbols;
 
 struct ExpectedSymbol {
@@ -97,13 +95,17 @@ std::uintptr_t FixedValue(std::uintptr_t base, unsigned long offset) {
     return value;
 }
 
+// The game's offsets, written out here rather than taken from the plug-in.
+constexpr unsigned long kPickupsLocation = 0x84F818;
+constexpr unsigned long kModelInfoPtrsLocation = 0x850DB8;
+
 TEST(KarvoFixedLocations, HoldTheTableAddressesAtTheGamesOffsets) {
     karvo::ResetWorld();
     const std::uintptr_t base = LoadAddressOfKarvo();
     ASSERT_NE(base, 0u);
-    EXPECT_EQ(FixedValue(base, kPickupsOffset),
+    EXPECT_EQ(FixedValue(base, kPickupsLocation),
               reinterpret_cast<std::uintptr_t>(karvo::PickupTable()));
-    EXPECT_EQ(FixedValue(base, kModelInfoPtrsOffset),
+    EXPECT_EQ(FixedValue(base, kModelInfoPtrsLocation),
               reinterpret_cast<std::uintptr_t>(karvo::ModelInfoTable()));
 }
 
@@ -117,8 +119,9 @@ TEST(KarvoFixedLocations, EachCanBeMadeNullAndComesBackWithTheWorld) {
         unsigned long kept;
     };
     const Case cases[] = {
-        {"pickups", karvo::FixedLocation::kPickups, kPickupsOffset, kModelInfoPtrsOffset},
-        {"model infos", karvo::FixedLocation::kModelInfoPtrs, kModelInfoPtrsOffset, kPickupsOffset},
+        {"pickups", karvo::FixedLocation::kPickups, kPickupsLocation, kModelInfoPtrsLocation},
+        {"model infos", karvo::FixedLocation::kModelInfoPtrs, kModelInfoPtrsLocation,
+         kPickupsLocation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,7 +37,7 @@ TEST_F(KarvoWorld, RecordsReadBackThroughThePluginsAccessors) {
     description.position = {1.5f, -2.0f, 3.25f};
     description.heading = 0.5f;
     description.modelId = 349;
-    description.stateWord = -7;
+    description.objectState = -7;
     description.hasMatrix = true;
     description.matrix.row0 = {0.0f, 1.0f, 0.0f};
     description.matrix.row1 = {-1.0f, 0.0f, 0.0f};
@@ -100,7 +100,7 @@ TEST_F(KarvoWorld, VariablesReadThroughTheSymbolTexts) {
     karvo::SetCameraPosition({4.0f, 5.0f, 6.0f});
     karvo::SetClock(123456u);
     karvo::SetCutsceneRunning(2);
-    karvo::SetPlayerPedByte4B(9);
+    karvo::SetPlayerLightBlock(9);
 
     auto* camera = HostSymbol<CCamera>(kTheCamera);
     ASSERT_NE(camera, nullptr);
@@ -238,15 +238,24 @@ TEST_F(KarvoWorld, FramesRunTheUpdateAndNumberTheCalls) {
     EXPECT_TRUE(karvo::Calls().empty());
 }
 
-TEST_F(KarvoWorld, ObjectsLieAFixedStrideApartFromAnAlignedPool) {
-    karvo::Object* first = karvo::AddObject({});
-    karvo::Object* second = karvo::AddObject({});
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 4096u, 0u);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second) - reinterpret_cast<std::uintptr_t>(first),
-              0x200u);
+// The blink adds the address to the clock before it shifts by 9 bits: objects whose low
+// 9 bits vary make that carry happen in the game too.
+TEST_F(KarvoWorld, ObjectsLieAStrideApartThatVariesTheirLowNineBits) {
+    std::vector<std::uintptr_t> addresses;
+    for (int i = 0; i < 4; ++i) {
+        const karvo::Object* object = karvo::AddObject({});
+        ASSERT_NE(object, nullptr);
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(object));
+    }
+    EXPECT_EQ(addresses[0] % 4096u, 0u);
+    std::vector<std::uintptr_t> lowBits;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        EXPECT_EQ(addresses[i] - addresses[0], 0x1A8u * i);
+        lowBits.push_back(addresses[i] & 0x1FFu);
+    }
+    EXPECT_EQ(lowBits, (std::vector<std::uintptr_t>{0x000, 0x1A8, 0x150, 0x0F8}));
     karvo::ResetWorld();
-    EXPECT_EQ(karvo::AddObject({}), first);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(karvo::AddObject({})), addresses[0]);
 }
 
 TEST_F(KarvoWorld, ResetBringsBackTheEmptyWorld) {
@@ -277,9 +286,21 @@ TEST_F(KarvoWorld, ResetBringsBackTheEmptyWorld) {
 
 TEST_F(KarvoWorld, SlotsOutsideTheTableAreRefused) {
     EXPECT_FALSE(karvo::SetPickup(-1, {}));
-    EXPECT_FALSE(karvo::SetPickup(kPickupCount, {}));
-    EXPECT_TRUE(karvo::SetPickup(kPickupCount - 1, {}));
-    EXPECT_EQ(karvo::PickupSlot(kPickupCount), nullptr);
+    EXPECT_FALSE(karvo::SetPickup(620, {}));
+    EXPECT_TRUE(karvo::SetPickup(619, {}));
+    EXPECT_EQ(karvo::PickupSlot(620), nullptr);
+}
+
+std::uint8_t ReadByte(const unsigned char* at) {
+    return *static_cast<const volatile unsigned char*>(at);
+}
+
+TEST(KarvoWorldDeathTest, TheTableEndsAtAnInaccessiblePage) {
+    karvo::ResetWorld();
+    const auto* table = reinterpret_cast<const unsigned char*>(karvo::PickupTable());
+    EXPECT_EQ(ReadByte(table), 0);
+    EXPECT_EQ(ReadByte(table + 620 * 36 - 1), 0);
+    EXPECT_DEATH(ReadByte(table + 620 * 36), "");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The host records a world in memory needs beside its objects: the pickup table, camera,
 // player, model table with bounding boxes, clock, cutscene flag and shadow texture, with
 // the host-address globals pointing into them; and the writers of an object's record.
+// Every record is laid out from the game's own numbers (host_contract.h), never from the
+// plug-in's constants.
 #pragma once
 
-#include "host/host_locations.h"
+#include "host_contract.h"
+
 #include "host/host_types.h"
 
 #include <array>
@@ -22,14 +25,20 @@ public:
     static constexpr std::size_t kObjectSize = 0x200;  // an object record's full extent
     static constexpr int kModelCount = 3000;
 
+    // The pickup table ends where an inaccessible page begins: a read past slot 619 faults.
+    HostWorld();
+    ~HostWorld();
+    HostWorld(const HostWorld&) = delete;
+    HostWorld& operator=(const HostWorld&) = delete;
+
     // Points every host-address global at this world.
     void Install();
 
     // Writes the object pointer (at the record's unaligned 0x04), glow byte and flags.
     void SetPickup(int slot, std::uintptr_t object, std::uint8_t glowByte = 1,
                    std::uint8_t flags = 0x08);
-    CPickup* Pickup(int slot) { return &pickups_.at(static_cast<std::size_t>(slot)); }
-    void ClearPickups() { pickups_ = {}; }
+    CPickup* Pickup(int slot);
+    void ClearPickups();
 
     // A model-info record with a bounding box, and the table entry for it.
     void SetModelBox(std::uint16_t model, const CVector& boxMin, const CVector& boxMax);
@@ -39,10 +48,13 @@ public:
     void SetCamera(const CVector& position);
     void SetClock(std::uint32_t milliseconds) { clock_ = milliseconds; }
     void SetCutscene(std::uint8_t running) { cutscene_ = running; }
-    void SetPlayerLightBlock(std::uint8_t value) { ped_[0x4B] = value; }
+    void SetPlayerLightBlock(std::uint8_t value) { ped_[host_contract::kPedLightBlock] = value; }
     CPed* Player() { return reinterpret_cast<CPed*>(ped_.data()); }
     RwTexture* ShadowTexture() const { return shadowTexture_; }
     void SetShadowTexture(RwTexture* texture) { shadowTexture_ = texture; }
+
+    // True when the address lies inside the pickup table.
+    bool InPickupTable(const void* address) const;
 
 private:
     struct ModelInfoRecord {
@@ -52,7 +64,9 @@ private:
         float values[6];
     };
 
-    std::array<CPickup, host_locations::kPickupCount> pickups_{};
+    unsigned char* pickupMapping_ = nullptr;
+    std::size_t pickupMappingSize_ = 0;
+    CPickup* pickups_ = nullptr;
     alignas(16) std::array<unsigned char, 0x900> camera_{};
     alignas(16) std::array<unsigned char, 0x50> ped_{};
     std::array<CBaseModelInfo*, kModelCount> modelTable_{};
@@ -64,18 +78,18 @@ private:
     RwTexture* shadowTexture_ = reinterpret_cast<RwTexture*>(&textureStandIn_);
 };
 
-// True when the address lies inside `world`, which holds every record the host reads.
+// True when the address lies inside `world`'s own records or its pickup table.
 template <typename World>
 bool Holds(const World& world, const void* address) {
     const auto* begin = reinterpret_cast<const unsigned char*>(&world);
     const auto* at = static_cast<const unsigned char*>(address);
-    return at >= begin && at < begin + sizeof world;
+    return (at >= begin && at < begin + sizeof world) || world.InPickupTable(address);
 }
 
 // An object record, zeroed, with its model and the position of its simple transform.
 void WriteObject(std::uintptr_t object, std::uint16_t model, const CVector& position);
 void WriteHeading(std::uintptr_t object, float heading);
-void WriteLiveWord(std::uintptr_t object, std::int32_t value);
+void WriteObjectState(std::uintptr_t object, std::int32_t value);
 // Lays the matrix out in its record as the host's (rows 16 bytes apart) and points the
 // object at it.
 void WriteMatrix(std::uintptr_t object, std::uintptr_t record, const HostMatrix& matrix);

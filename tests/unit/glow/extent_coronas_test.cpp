@@ -243,7 +243,7 @@ TEST_F(ExtentCoronaTest, WithoutMatrixTheHostTransformsEachPointIntoAFreshVector
         const TransformCall& call = g_host.transforms[i];
         const float along = static_cast<float>(i);
         EXPECT_EQ(call.transform, reinterpret_cast<const CSimpleTransform*>(
-                                      object + host_layout::kObjectTransform));
+                                      object + host_contract::kObjectTransform));
         EXPECT_TRUE(SameVector({call.outOnEntry.x, call.outOnEntry.y, call.outOnEntry.z},
                                {0.0f, 0.0f, 0.0f}));
         EXPECT_TRUE(SameVector({call.in.x, call.in.y, call.in.z}, {0.0f, along, 0.0f}));

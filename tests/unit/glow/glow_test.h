@@ -46,7 +46,7 @@ protected:
 
     // Where the pass must point the host: the object's position inside its own record.
     static CVector* SimplePosition(std::uintptr_t object) {
-        return reinterpret_cast<CVector*>(object + host_layout::kObjectTransform);
+        return reinterpret_cast<CVector*>(object + host_contract::kObjectTransform);
     }
 
     std::unique_ptr<GlowWorld> world_;

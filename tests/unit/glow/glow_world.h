@@ -20,7 +20,9 @@ public:
     // Gives the object a matrix laid out as the host's (rows 16 bytes apart); returns
     // the matrix address.
     std::uintptr_t GiveMatrix(std::uintptr_t object, const HostMatrix& matrix, int matrixIndex = 0);
-    void SetLiveWord(std::uintptr_t object, std::int32_t value) { WriteLiveWord(object, value); }
+    void SetObjectState(std::uintptr_t object, std::int32_t value) {
+        WriteObjectState(object, value);
+    }
     void SetTransformHeading(std::uintptr_t object, float heading) {
         WriteHeading(object, heading);
     }

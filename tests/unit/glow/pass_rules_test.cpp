@@ -1,5 +1,5 @@
-// The frame hook and the tests every slot passes before any glow: flags, object, live
-// word, position source, classification by model.
+// The frame hook and the tests every slot passes before any glow: flags, object, object
+// state, position source, classification by model.
 #include <orvalis/entry_points.h>
 
 #include "glow_test.h"
@@ -39,7 +39,7 @@ TEST_F(FrameHookTest, RunsTheHostUpdateFirstThenEverySlotInAscendingOrder) {
 
 TEST_F(FrameHookTest, ReachesTheLastSlotButNoFurther) {
     bDisableInCutscene = false;
-    for (int slot = 0; slot < host_locations::kPickupCount; ++slot) {
+    for (int slot = 0; slot < host_contract::kPickupCount; ++slot) {
         AddPickupAt(0x1000 + static_cast<std::size_t>(slot) * 0x200, slot, kMoney);
     }
     HookOf_ProcessGame();
@@ -82,7 +82,7 @@ struct SlotCase {
     const char* name;
     std::uint8_t flags;
     bool withObject;
-    std::int32_t liveWord;
+    std::int32_t objectState;
     bool glows;
 };
 
@@ -94,7 +94,7 @@ TEST_P(SlotRuleTest, ProcessesOnlyActiveSlotsWithALiveObject) {
     for (const std::uint16_t model : {kShotgun, kMoney, kCollectible}) {
         g_host.Clear();
         const std::uintptr_t object = AddPickup(0, model);
-        world_->SetLiveWord(object, c.liveWord);
+        world_->SetObjectState(object, c.objectState);
         world_->SetPickup(0, c.withObject ? object : 0, 1, c.flags);
         GlowSlot(0);
         EXPECT_EQ(!Events().empty(), c.glows) << "model " << model;
@@ -110,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotCase{"Bit3Clear", 0xF7 & 0xFE, true, 0, false},
                       SlotCase{"NoBits", 0x00, true, 0, false},
                       SlotCase{"NullObject", 0x08, false, 0, false},
-                      SlotCase{"LiveWordMinusOne", 0x08, true, -1, false},
-                      SlotCase{"LiveWordMostNegative", 0x08, true, INT_MIN, false},
-                      SlotCase{"LiveWordLargestPositive", 0x08, true, INT_MAX, true}),
+                      SlotCase{"ObjectStateMinusOne", 0x08, true, -1, false},
+                      SlotCase{"ObjectStateMostNegative", 0x08, true, INT_MIN, false},
+                      SlotCase{"ObjectStateLargestPositive", 0x08, true, INT_MAX, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using GlowByteTest = GlowTest;
