@@ -4,7 +4,11 @@
 add_compile_options(-ffp-contract=off -Wall -Wextra -Wdouble-promotion)
 
 # A Release library is stripped; its debug information lives on in the unstripped copy.
-add_compile_options($<$<CONFIG:Release>:-g>)
+# Builds that only run the suites (the clang presets) leave it out and compile faster.
+option(ORVALIS_DEBUG_INFO "Debug information in a Release build, for the unstripped copy" ON)
+if(ORVALIS_DEBUG_INFO)
+    add_compile_options($<$<CONFIG:Release>:-g>)
+endif()
 
 if(ORVALIS_SANITIZE)
     set(ORVALIS_SANITIZER_FLAGS

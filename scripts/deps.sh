@@ -7,7 +7,7 @@ set -eu
 
 HOST_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libgtest-dev
 googletest libgmock-dev libbenchmark-dev libsimpleini-dev libicu-dev libcli11-dev
-nlohmann-json3-dev clang clang-format libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user
+nlohmann-json3-dev clang g++-aarch64-linux-gnu qemu-user
 valgrind binutils libcapstone-dev libelf-dev"
 ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64 libcapstone-dev:arm64
 libelf-dev:arm64"
@@ -27,21 +27,28 @@ if [ "${1:-}" = --list ]; then
     shift
 fi
 [ $# -le 1 ] || usage
+# The tests' clang: its sanitizer runtime and clang-format in the version of the installed
+# clang, known once clang is there.
+clang_packages() {
+    version=$("$(dirname "$0")/clang_version.sh") || return 0
+    echo "libclang-rt-$version-dev clang-format-$version"
+}
+CLANG_PACKAGES=""
 case "${1:-test}" in
     preview) HOST_PACKAGES="$PREVIEW_PACKAGES" ARM64_PACKAGES="" ;;
     benchmark) HOST_PACKAGES="$BENCHMARK_PACKAGES" ARM64_PACKAGES="" ;;
-    test) ;;
+    test) CLANG_PACKAGES=$(clang_packages) ;;
     *) usage ;;
 esac
 if [ "$list" = yes ]; then
-    for p in $HOST_PACKAGES $ARM64_PACKAGES; do
+    for p in $HOST_PACKAGES $CLANG_PACKAGES $ARM64_PACKAGES; do
         echo "$p"
     done
     exit 0
 fi
 
 missing=""
-for p in $HOST_PACKAGES; do
+for p in $HOST_PACKAGES $CLANG_PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 arm64_ready=yes
@@ -58,6 +65,9 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "deps: missing Debian packages:$missing" >&2
     [ "$arm64_ready" = yes ] || echo "deps: first run: dpkg --add-architecture arm64 && apt-get update" >&2
     echo "deps: as root, run: apt-get install -y$missing" >&2
+    case " $missing " in
+        *" clang "*) echo "deps: then clang's runtime and clang-format: run this again" >&2 ;;
+    esac
     exit 1
 fi
 
@@ -67,3 +77,8 @@ echo "deps: installing:$missing"
 apt-get update -qq
 # shellcheck disable=SC2086
 apt-get install -y -qq --no-install-recommends $missing >/dev/null
+if [ "${1:-test}" = test ] && [ -z "$CLANG_PACKAGES" ]; then
+    # clang came with this install: now its version is known.
+    # shellcheck disable=SC2046
+    apt-get install -y -qq --no-install-recommends $(clang_packages) >/dev/null
+fi

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The whole test command: installs what is missing, then runs every test stage in order:
-# the format check, the host suite, the sanitizer suite, bounded fuzz runs (clang, libFuzzer)
-# and the AArch64 suite under qemu, then the release of the AArch64 build.
+# the format check, the host suite, the sanitizer suite, bounded fuzz runs (clang, libFuzzer),
+# the AArch64 suite under qemu, then the release of the AArch64 build, and the host and
+# AArch64 suites built with clang.
 # Prints each stage's commands and result; the last line sums up all stages as
 # "N passed, M failed" (tests across stages, the format check counting as one).
 set -uo pipefail
@@ -31,11 +32,13 @@ run_format_stage() {
     for dir in $FORMAT_DIRS; do
         [ -d "$dir" ] && dirs+=("$dir")
     done
-    echo "=== stage format: clang-format --dry-run --Werror over ${dirs[*]}"
+    local clang_format
+    clang_format="clang-format-$("$ROOT/scripts/clang_version.sh")" || clang_format=clang-format
+    echo "=== stage format: $clang_format --dry-run --Werror over ${dirs[*]}"
     local files=()
     mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
     local log="build/format.log"
-    if clang-format --dry-run --Werror "${files[@]}" >"$log" 2>&1; then
+    if "$clang_format" --dry-run --Werror "${files[@]}" >"$log" 2>&1; then
         record_stage "format" 1 0 " (${#files[@]} files)"
     else
         local unformatted
@@ -116,6 +119,8 @@ run_ctest_stage "asan" asan
 run_ctest_stage "fuzz" fuzz
 run_ctest_stage "aarch64" aarch64
 run_release_stage aarch64
+run_ctest_stage "host-clang" host-clang
+run_ctest_stage "aarch64-clang" aarch64-clang
 
 echo
 echo "=== summary"

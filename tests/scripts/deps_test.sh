@@ -111,6 +111,19 @@ run "root, test complete" 0 yes "" test
 expect_status 0
 [ -z "$log" ] || fail "$name: called $log"
 
+# clang's runtime and clang-format follow the installed clang's version, whatever it is.
+cat >"$SHIMS/clang" <<'SHIM'
+#!/bin/sh
+[ "$1" = -dumpversion ] && echo 17.0.6
+SHIM
+chmod +x "$SHIMS/clang"
+run "root, test, clang's runtime missing" 0 yes "libclang-rt-17-dev" test
+expect_status 0
+expect_in "--no-install-recommends libclang-rt-17-dev" "$log"
+run "user, preview, clang's runtime missing" 1000 yes "libclang-rt-17-dev clang-format-17" preview
+expect_status 0
+rm "$SHIMS/clang"
+
 run "unknown purpose" 1000 yes "" tests
 expect_status 2
 expect_in "usage" "$err"
