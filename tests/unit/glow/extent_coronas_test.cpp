@@ -153,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {4.5f, 5.25f, 5.0f},
                     {8.5f, 10.25f, 11.0f},
                     {12.5f, 15.25f, 17.0f}}},
+        // Each product and sum rounded on its own: a fused multiply-add gives other points.
+        MatrixCase{"FractionalRowsRoundEveryStep",
+                   {{0.5f, 0.5f, 0.5f},
+                    {0.25f, 0.25f, 0.25f},
+                    {0.17f, 0.21f, 0.27f},
+                    {1.9f, -0.3f, -0.8f}},
+                   {0, 0, 0},
+                   {1, 2.9f, 2},
+                   {{1.9f, -0.3f, -0.8f},
+                    {2.06433344f, -0.0970000178f, -0.539000034f},
+                    {2.22866678f, 0.105999976f, -0.277999997f},
+                    {2.39300013f, 0.309000015f, -0.0169999599f}}},
         // The row starts at the object's origin, whatever the box's minimum.
         MatrixCase{"RowStartsAtTheOriginNotTheBox",
                    kIdentityAt102030,

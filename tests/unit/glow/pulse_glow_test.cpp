@@ -74,9 +74,9 @@ TEST_F(PulseGlowTest, ShadowTextureIsReadAtEachCall) {
 struct BrightnessCase {
     const char* name;
     std::uint16_t model;
-    float distance;
-    std::uint32_t k;  // pulse step, 0 ... 2047
-    int expected;     // grey level for collectibles, green for money
+    CVector position;  // the camera stands at the origin
+    std::uint32_t k;   // pulse step, 0 ... 2047
+    int expected;      // grey level for collectibles, green for money
 };
 
 class BrightnessTest : public GlowTest, public ::testing::WithParamInterface<BrightnessCase> {};
@@ -85,7 +85,7 @@ class BrightnessTest : public GlowTest, public ::testing::WithParamInterface<Bri
 // so the clock is the pulse step.
 TEST_P(BrightnessTest, FollowsClockAndDistance) {
     const BrightnessCase& c = GetParam();
-    AddPickup(0, c.model, {c.distance, 0.0f, 0.0f});
+    AddPickup(0, c.model, c.position);
     world_->SetClock(c.k);
     GlowSlot(0);
     ASSERT_EQ(g_host.coronas.size(), 1u);
@@ -103,36 +103,81 @@ TEST_P(BrightnessTest, FollowsClockAndDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Collectible, BrightnessTest,
-    ::testing::Values(BrightnessCase{"AtCameraK0", kCollectible, 0.0f, 0, 127},
-                      BrightnessCase{"AtCameraPeakK512", kCollectible, 0.0f, 512, 254},
-                      BrightnessCase{"AtCameraK100", kCollectible, 0.0f, 100, 165},
-                      BrightnessCase{"AtCameraK1024", kCollectible, 0.0f, 1024, 127},
-                      BrightnessCase{"AtCameraTroughK1537", kCollectible, 0.0f, 1537, 0},
-                      BrightnessCase{"AtCameraK2047", kCollectible, 0.0f, 2047, 126},
-                      BrightnessCase{"D3_5K100", kCollectible, 3.5f, 100, 124},
-                      BrightnessCase{"D3_5K512", kCollectible, 3.5f, 512, 191},
-                      BrightnessCase{"D7K512", kCollectible, 7.0f, 512, 127},
-                      BrightnessCase{"D13_75K512", kCollectible, 13.75f, 512, 4},
-                      // Just above an integer: exact 1/14 in place of its float value gives 99.
-                      BrightnessCase{"D3_59K18", kCollectible, 3.593695640563965f, 18, 100},
-                      BrightnessCase{"Model954", 954, 7.0f, 0, 63},
-                      BrightnessCase{"Model2782", 2782, 7.0f, 0, 63}),
+    ::testing::Values(
+        BrightnessCase{"AtCameraK0", kCollectible, {0.0f, 0.0f, 0.0f}, 0, 127},
+        BrightnessCase{"AtCameraPeakK512", kCollectible, {0.0f, 0.0f, 0.0f}, 512, 254},
+        BrightnessCase{"AtCameraK100", kCollectible, {0.0f, 0.0f, 0.0f}, 100, 165},
+        BrightnessCase{"AtCameraK1024", kCollectible, {0.0f, 0.0f, 0.0f}, 1024, 127},
+        BrightnessCase{"AtCameraTroughK1537", kCollectible, {0.0f, 0.0f, 0.0f}, 1537, 0},
+        BrightnessCase{"AtCameraK2047", kCollectible, {0.0f, 0.0f, 0.0f}, 2047, 126},
+        BrightnessCase{"D3_5K100", kCollectible, {3.5f, 0.0f, 0.0f}, 100, 124},
+        BrightnessCase{"D3_5K512", kCollectible, {3.5f, 0.0f, 0.0f}, 512, 191},
+        BrightnessCase{"D7K512", kCollectible, {7.0f, 0.0f, 0.0f}, 512, 127},
+        BrightnessCase{"D13_75K512", kCollectible, {13.75f, 0.0f, 0.0f}, 512, 4},
+        // Just above an integer: exact 1/14 in place of its float value gives 99.
+        BrightnessCase{"D3_59K18", kCollectible, {3.593695640563965f, 0.0f, 0.0f}, 18, 100},
+        BrightnessCase{"Model954", 954, {7.0f, 0.0f, 0.0f}, 0, 63},
+        // At a byte's edge: a fused multiply-add in the distance gives 24,
+        // a distance in double precision 11.
+        BrightnessCase{
+            "FusedDistanceK544", kCollectible, {8.95265102f, 1.10167158f, 8.91062069f}, 544, 23},
+        BrightnessCase{
+            "DoubleDistanceK640", kCollectible, {8.03703403f, 7.89009905f, 7.20909262f}, 640, 10},
+        BrightnessCase{"Model2782", 2782, {7.0f, 0.0f, 0.0f}, 0, 63}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Money, BrightnessTest,
-    ::testing::Values(BrightnessCase{"AtCameraK0", kMoney, 0.0f, 0, 19},
-                      BrightnessCase{"AtCameraPeakK512", kMoney, 0.0f, 512, 31},
-                      BrightnessCase{"AtCameraTroughK1537", kMoney, 0.0f, 1537, 6},
-                      BrightnessCase{"AtCameraK100", kMoney, 0.0f, 100, 23},
-                      BrightnessCase{"D5K512", kMoney, 5.0f, 512, 23},
-                      BrightnessCase{"D5K1537", kMoney, 5.0f, 1537, 4},
-                      BrightnessCase{"D19_5K512", kMoney, 19.5f, 512, 0},
-                      // Just above an integer: exact 0.2 or 0.05 in place of their float values
-                      // give one less.
-                      BrightnessCase{"D13_45K137", kMoney, 13.448121070861816f, 137, 8},
-                      BrightnessCase{"D7_87K407", kMoney, 7.874539852142334f, 407, 19}),
+    ::testing::Values(
+        BrightnessCase{"AtCameraK0", kMoney, {0.0f, 0.0f, 0.0f}, 0, 19},
+        BrightnessCase{"AtCameraPeakK512", kMoney, {0.0f, 0.0f, 0.0f}, 512, 31},
+        BrightnessCase{"AtCameraTroughK1537", kMoney, {0.0f, 0.0f, 0.0f}, 1537, 6},
+        BrightnessCase{"AtCameraK100", kMoney, {0.0f, 0.0f, 0.0f}, 100, 23},
+        BrightnessCase{"D5K512", kMoney, {5.0f, 0.0f, 0.0f}, 512, 23},
+        BrightnessCase{"D5K1537", kMoney, {5.0f, 0.0f, 0.0f}, 1537, 4},
+        BrightnessCase{"D19_5K512", kMoney, {19.5f, 0.0f, 0.0f}, 512, 0},
+        // Just above an integer: exact 0.2 or 0.05 in place of their float values
+        // give one less.
+        BrightnessCase{"D13_45K137", kMoney, {13.448121070861816f, 0.0f, 0.0f}, 137, 8},
+        BrightnessCase{"D7_87K407", kMoney, {7.874539852142334f, 0.0f, 0.0f}, 407, 19},
+        // At a byte's edge: a fused multiply-add in the distance gives 2, a
+        // distance in double precision 6.
+        BrightnessCase{
+            "FusedDistanceK631", kMoney, {12.9423904f, 11.9898357f, 6.24817228f}, 631, 1},
+        BrightnessCase{
+            "DoubleDistanceK668", kMoney, {11.4710093f, 11.2154427f, 1.00664425f}, 668, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The edge rows above hold only while their distance depends on its rounding: each
+// product rounded on its own, in single precision, gives another value than a fused
+// multiply-add in either order or a sum in double precision.
+TEST(DistanceEdgeRows, DistanceDependsOnHowItIsRounded) {
+    const CVector rows[] = {{8.95265102f, 1.10167158f, 8.91062069f},
+                            {8.03703403f, 7.89009905f, 7.20909262f},
+                            {12.9423904f, 11.9898357f, 6.24817228f},
+                            {11.4710093f, 11.2154427f, 1.00664425f}};
+    const bool fusedRows[] = {true, false, true, false};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const CVector& p = rows[i];
+        // Stored one by one, so that this file's own compiler cannot fuse them either.
+        volatile float xx = p.x * p.x;
+        volatile float yy = p.y * p.y;
+        volatile float zz = p.z * p.z;
+        volatile float xy = xx + yy;
+        const float unfused = std::sqrt(xy + zz);
+        if (fusedRows[i]) {
+            EXPECT_NE(std::sqrt(std::fma(p.z, p.z, std::fma(p.x, p.x, yy))), unfused);
+            EXPECT_NE(std::sqrt(std::fma(p.z, p.z, std::fma(p.y, p.y, xx))), unfused);
+        } else {
+            const double x = p.x;
+            const double y = p.y;
+            const double z = p.z;
+            const double exact = std::sqrt((x * x + y * y) + z * z);
+            EXPECT_NE(static_cast<float>(exact), unfused);
+        }
+    }
+}
 
 TEST_F(PulseGlowTest, NoClockValueReachesFullBrightness) {
     AddPickup(0, kCollectible);
