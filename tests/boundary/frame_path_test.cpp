@@ -1,0 +1,116 @@
+// The frame path of the AArch64 library as built: DoPickupGlowing, HookOf_ProcessGame and
+// every function of the library they reach by a direct call or jump hold no fused
+// multiply-add, which would round once where the glow's arithmetic rounds twice.
+#include "elf_sections.h"
+
+#include <capstone/capstone.h>
+#include <elf.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kRoots[] = {"DoPickupGlowing", "HookOf_ProcessGame"};
+const std::set<std::string> kFusedMnemonics = {"fmadd",  "fmsub", "fnmadd",
+                                               "fnmsub", "fmla",  "fmls"};
+
+const ElfSymbol* FunctionAt(const ElfFile& library, std::uint64_t address) {
+    for (const ElfSymbol& symbol : library.symbols) {
+        if (symbol.type == STT_FUNC && symbol.size > 0 && address >= symbol.value &&
+            address < symbol.value + symbol.size) {
+            return &symbol;
+        }
+    }
+    return nullptr;
+}
+
+const ElfSymbol* FunctionNamed(const ElfFile& library, const std::string& part) {
+    for (const ElfSymbol& symbol : library.symbols) {
+        if (symbol.type == STT_FUNC && symbol.size > 0 &&
+            symbol.name.find(part) != std::string::npos) {
+            return &symbol;
+        }
+    }
+    return nullptr;
+}
+
+// The target of a direct branch or call, or 0.
+std::uint64_t DirectTarget(const cs_insn& instruction) {
+    const cs_detail* detail = instruction.detail;
+    bool branches = false;
+    for (std::uint8_t i = 0; i < detail->groups_count; ++i) {
+        branches = branches || detail->groups[i] == CS_GRP_JUMP || detail->groups[i] == CS_GRP_CALL;
+    }
+    if (!branches) return 0;
+    for (std::uint8_t i = 0; i < detail->arm64.op_count; ++i) {
+        if (detail->arm64.operands[i].type == ARM64_OP_IMM) {
+            return static_cast<std::uint64_t>(detail->arm64.operands[i].imm);
+        }
+    }
+    return 0;
+}
+
+TEST(FramePath, HoldsNoFusedMultiplyAdd) {
+    std::string error;
+    const std::optional<ElfFile> library = ReadElfFile(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
+    ASSERT_TRUE(library.has_value()) << error;
+
+    csh disassembler;
+    ASSERT_EQ(cs_open(CS_ARCH_ARM64, CS_MODE_ARM, &disassembler), CS_ERR_OK);
+    cs_option(disassembler, CS_OPT_DETAIL, CS_OPT_ON);
+
+    std::deque<const ElfSymbol*> pending;
+    for (const char* root : kRoots) {
+        const ElfSymbol* function = FunctionNamed(*library, root);
+        ASSERT_NE(function, nullptr) << root;
+        pending.push_back(function);
+    }
+    std::set<const ElfSymbol*> visited;
+    std::size_t instructionCount = 0;
+    std::ostringstream fused;
+    while (!pending.empty()) {
+        const ElfSymbol* function = pending.front();
+        pending.pop_front();
+        if (!visited.insert(function).second) continue;
+        const std::vector<unsigned char> bytes = library->FunctionBytes(*function);
+        ASSERT_EQ(bytes.size(), function->size) << function->name;
+        cs_insn* instructions = nullptr;
+        const std::size_t count =
+            cs_disasm(disassembler, bytes.data(), bytes.size(), function->value, 0, &instructions);
+        instructionCount += count;
+        for (std::size_t i = 0; i < count; ++i) {
+            const cs_insn& instruction = instructions[i];
+            if (kFusedMnemonics.count(instruction.mnemonic) != 0) {
+                fused << "  " << function->name << " +0x" << std::hex
+                      << instruction.address - function->value << std::dec << ": "
+                      << instruction.mnemonic << ' ' << instruction.op_str << '\n';
+            }
+            const std::uint64_t target = DirectTarget(instruction);
+            const bool leaves =
+                target < function->value || target >= function->value + function->size;
+            if (target != 0 && leaves) {
+                if (const ElfSymbol* callee = FunctionAt(*library, target)) {
+                    pending.push_back(callee);
+                }
+            }
+        }
+        cs_free(instructions, count);
+    }
+    cs_close(&disassembler);
+
+    std::string reached;
+    for (const ElfSymbol* function : visited) reached += "  " + function->name + "\n";
+    EXPECT_GT(visited.size(), 2u) << "the walk follows the calls of the frame path:\n" << reached;
+    EXPECT_GT(instructionCount, 200u);
+    EXPECT_TRUE(fused.str().empty()) << "fused multiply-adds in the frame path:\n"
+                                     << fused.str() << "functions walked:\n"
+                                     << reached;
+}
+
+}  // namespace
