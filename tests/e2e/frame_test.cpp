@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -114,6 +115,39 @@ TEST(Frames, GlowEveryActivePickupAfterTheGamesOwnUpdate) {
         EXPECT_EQ(coronas[8].id, IdOf(world.centred) + 9);
         EXPECT_EQ(coronas[8].red, 126);  // Health 255 100 100 at 0.495
         EXPECT_EQ(coronas[8].green, 49);
+    });
+}
+
+// The game's objects lie where the low 9 bits of their addresses vary, so that adding the
+// address to the clock carries into the blink step for some of them and not for others.
+TEST(Frames, WithRandomGlowingEachPickupBlinksAtItsOwnAddressesStep) {
+    RunInChild([] {
+        PluginProcess process;
+        std::vector<const karvo::Object*> objects;
+        for (int slot = 0; slot < 16; ++slot) {
+            karvo::ObjectSpec shotgun;
+            shotgun.modelId = 349;
+            objects.push_back(PlacePickup(slot, shotgun));
+        }
+        ASSERT_EQ(process.Start().status, zarn_loader::ModLoadStatus::kLoaded);
+        constexpr std::uint32_t kClock = 5 * 512 + 0x123;
+        karvo::SetClock(kClock);
+        const auto coronas = CallsOf<karvo::RegisterCoronaCall>(process.RunFrames(1));
+
+        int carried = 0;
+        for (const karvo::Object* object : objects) {
+            const unsigned long long id = IdOf(object);
+            const unsigned long long step = ((kClock + id) >> 9) & 7;
+            if (step == 3 || step == 4) {
+                continue;  // one of the two coronas flickers with a random draw
+            }
+            carried += ((kClock & 0x1FF) + (id & 0x1FF)) >= 0x200 ? 1 : 0;
+            const auto outer = std::find_if(coronas.begin(), coronas.end(),
+                                            [id](const auto& corona) { return corona.id == id; });
+            ASSERT_NE(outer, coronas.end());
+            EXPECT_EQ(outer->red != 0, step > 3) << "object " << object << ", step " << step;
+        }
+        EXPECT_GT(carried, 0) << "no object's address carried into the blink step";
     });
 }
 
