@@ -170,9 +170,9 @@ TEST(DistanceEdgeRows, DistanceDependsOnHowItIsRounded) {
             EXPECT_NE(std::sqrt(std::fma(p.z, p.z, std::fma(p.x, p.x, yy))), unfused);
             EXPECT_NE(std::sqrt(std::fma(p.z, p.z, std::fma(p.y, p.y, xx))), unfused);
         } else {
-            const double x = p.x;
-            const double y = p.y;
-            const double z = p.z;
+            const double x = static_cast<double>(p.x);
+            const double y = static_cast<double>(p.y);
+            const double z = static_cast<double>(p.z);
             const double exact = std::sqrt((x * x + y * y) + z * z);
             EXPECT_NE(static_cast<float>(exact), unfused);
         }
