@@ -238,7 +238,9 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
     }
 }
 
-void GlowActivePickup(CPickup* pickup) {
+// Never inlined: inlined, its register saves and stack frame would come before the flag
+// test of DoPickupGlowing, and every empty slot would pay for them (clang does so).
+[[gnu::noinline]] void GlowActivePickup(CPickup* pickup) {
     const std::uintptr_t object = host::PickupObject(pickup);
     if (object == 0) {
         return;

@@ -113,4 +113,66 @@ TEST(FramePath, HoldsNoFusedMultiplyAdd) {
                                      << reached;
 }
 
+bool TouchesTheStack(const cs_insn& instruction) {
+    const cs_arm64& arm64 = instruction.detail->arm64;
+    for (std::uint8_t i = 0; i < arm64.op_count; ++i) {
+        const cs_arm64_op& operand = arm64.operands[i];
+        if ((operand.type == ARM64_OP_REG && operand.reg == ARM64_REG_SP) ||
+            (operand.type == ARM64_OP_MEM && operand.mem.base == ARM64_REG_SP)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LoadsTheFlagsByte(const cs_insn& instruction) {
+    const cs_arm64& arm64 = instruction.detail->arm64;
+    for (std::uint8_t i = 0; i < arm64.op_count; ++i) {
+        const cs_arm64_op& operand = arm64.operands[i];
+        if (operand.type == ARM64_OP_MEM && operand.mem.base == ARM64_REG_X0 &&
+            operand.mem.disp == 0x21) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsConditionalBranch(const std::string& mnemonic) {
+    return mnemonic == "tbz" || mnemonic == "tbnz" || mnemonic == "cbz" || mnemonic == "cbnz" ||
+           mnemonic.rfind("b.", 0) == 0;
+}
+
+// Most slots are empty: their whole cost is what DoPickupGlowing does before it tests the
+// flags, so no frame set-up may come first.
+TEST(FramePath, DoPickupGlowingTestsTheFlagsWithinEightInstructions) {
+    std::string error;
+    const std::optional<ElfFile> library = ReadElfFile(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
+    ASSERT_TRUE(library.has_value()) << error;
+    const ElfSymbol* function = FunctionNamed(*library, "DoPickupGlowing");
+    ASSERT_NE(function, nullptr);
+    const std::vector<unsigned char> bytes = library->FunctionBytes(*function);
+
+    csh disassembler;
+    ASSERT_EQ(cs_open(CS_ARCH_ARM64, CS_MODE_ARM, &disassembler), CS_ERR_OK);
+    cs_option(disassembler, CS_OPT_DETAIL, CS_OPT_ON);
+    cs_insn* instructions = nullptr;
+    const std::size_t count =
+        cs_disasm(disassembler, bytes.data(), bytes.size(), function->value, 8, &instructions);
+    std::ostringstream listing;
+    bool loaded = false;
+    std::size_t branch = count;
+    for (std::size_t i = 0; i < count && branch == count; ++i) {
+        const cs_insn& instruction = instructions[i];
+        listing << "  " << instruction.mnemonic << ' ' << instruction.op_str << '\n';
+        EXPECT_FALSE(TouchesTheStack(instruction)) << "frame set-up before the flag test";
+        loaded = loaded || LoadsTheFlagsByte(instruction);
+        if (IsConditionalBranch(instruction.mnemonic)) branch = i;
+    }
+    cs_free(instructions, count);
+    cs_close(&disassembler);
+    EXPECT_TRUE(loaded) << "no load of the flags byte at 0x21:\n" << listing.str();
+    EXPECT_LT(branch, count) << "no conditional branch in the first eight instructions:\n"
+                             << listing.str();
+}
+
 }  // namespace
