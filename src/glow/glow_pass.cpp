@@ -270,10 +270,13 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
 __attribute__((noinline)) void DoPickupGlowing(CPickup* pickup) {
     // Two bit tests, not one masked compare: an empty slot fails the first, and on AArch64
     // each is a single test-and-branch.
-    const std::uint8_t flags = host::PickupFlags(pickup);
+    std::uint8_t flags = host::PickupFlags(pickup);
     if ((flags & kFlagMustBeSet) == 0) {
         return;
     }
+    // Says the flags may have changed, so that clang cannot merge the two tests into one
+    // masked compare (three instructions more for every empty slot); it emits nothing.
+    asm("" : "+r"(flags));
     if ((flags & kFlagMustBeClear) != 0) {
         return;
     }
