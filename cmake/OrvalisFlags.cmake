@@ -4,11 +4,14 @@
 add_compile_options(-ffp-contract=off -Wall -Wextra -Wdouble-promotion)
 
 # A Release library is stripped; its debug information lives on in the unstripped copy.
-# Builds that only run the suites (the clang presets) leave it out and compile faster.
+# Only the shipped libraries need it: the tests and tools of a Release build compile faster
+# without, and builds that only run the suites (the clang presets) leave it out entirely.
 option(ORVALIS_DEBUG_INFO "Debug information in a Release build, for the unstripped copy" ON)
-if(ORVALIS_DEBUG_INFO)
-    add_compile_options($<$<CONFIG:Release>:-g>)
-endif()
+function(orvalis_release_debug_info target)
+    if(ORVALIS_DEBUG_INFO)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-g>)
+    endif()
+endfunction()
 
 if(ORVALIS_SANITIZE)
     set(ORVALIS_SANITIZER_FLAGS
