@@ -14,19 +14,19 @@ struct CallRecorder {
         if (!(*inWorld)(call.positionAddress)) {
             recording->coronas_.back().positionAddress = nullptr;  // pointed at its copy later
         }
-        CallWith(&counting_host::RegisterCorona, call);
+        counting_host::Corona(call);
     }
 
     static void Shadow(const ShadowCall& call) {
         recording->kinds_.push_back(HostCallKind::kStoreStaticShadow);
         recording->shadows_.push_back(call);
-        CallWith(&counting_host::StoreStaticShadow, call);
+        counting_host::Shadow(call);
     }
 
     static void Light(const LightCall& call) {
         recording->kinds_.push_back(HostCallKind::kAddLight);
         recording->lights_.push_back(call);
-        CallWith(&counting_host::AddLight, call);
+        counting_host::Light(call);
     }
 
     static CPed* PlayerPed(int playerId) {

@@ -27,7 +27,8 @@ collect() {
         "$DRIVER" "$frames" "$mode" >/dev/null 2>&1
     callgrind_annotate --auto=no --threshold=100 "$out" 2>/dev/null | awk '
         /PROGRAM TOTALS/ { gsub(",", "", $1); all = $1 }
-        /counting_host\.cpp:counting_host::/ { gsub(",", "", $1); host += $1 }
+        /counting_host\.cpp:counting_host::|:void Capture[A-Za-z]+<&counting_host::/ {
+            gsub(",", "", $1); host += $1 }
         END { printf "%d %d\n", all, host }'
     rm -f "$out"
 }

@@ -2,7 +2,9 @@
 
 #include "host/host_globals.h"
 
+#include <concepts>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -19,6 +21,20 @@ std::uint64_t Bits(const void* pointer) {
 }
 std::uint64_t Bits(const CVector& vector) {
     return (Bits(vector.x) + Bits(vector.y)) + Bits(vector.z);
+}
+// Where a vector lies differs between a frame and its replay; its value is folded instead.
+std::uint64_t Bits(const CVector*) {
+    return 0;
+}
+template <std::integral Value>
+std::uint64_t Bits(Value value) {
+    return static_cast<std::uint64_t>(value);
+}
+
+template <typename Record>
+std::uint64_t SumOfArguments(const Record& call) {
+    return std::apply([&](const auto&... argument) { return (Bits(call.*argument.member) + ...); },
+                      kArgumentsOf<Record>);
 }
 
 // Sums can be formed in any order, so the compiler adds the arguments as a tree.
@@ -43,9 +59,9 @@ void InstallCountingHost(CPed* player) {
 }
 
 void ReinstallCountingHost() {
-    RegisterCorona = &counting_host::RegisterCorona;
-    StoreStaticShadow = &counting_host::StoreStaticShadow;
-    AddLight = &counting_host::AddLight;
+    RegisterCorona = &CaptureCorona<&counting_host::Corona>;
+    StoreStaticShadow = &CaptureShadow<&counting_host::Shadow>;
+    AddLight = &CaptureLight<&counting_host::Light>;
     FindPlayerPed = &counting_host::FindPlayerPed;
     TransformPoint = &counting_host::TransformPoint;
     ProcessGame = &counting_host::ProcessGame;
@@ -53,34 +69,16 @@ void ReinstallCountingHost() {
 
 namespace counting_host {
 
-void RegisterCorona(unsigned long long id, CEntity* entity, unsigned char red, unsigned char green,
-                    unsigned char blue, unsigned char intensity, const CVector& position,
-                    float size, float farClip, unsigned char coronaType, unsigned char flareType,
-                    unsigned char reflectionType, unsigned char checkObstacles,
-                    unsigned char drawStreak, float nearClip, bool fadeState,
-                    float pushTowardsCamera, bool onlyFromBelow, float fadeSpeed, bool longDistance,
-                    bool whiteCore) {
-    Fold(id + Bits(entity) + red + green + blue + intensity + Bits(position) + Bits(size) +
-         Bits(farClip) + coronaType + flareType + reflectionType + checkObstacles + drawStreak +
-         Bits(nearClip) + fadeState + Bits(pushTowardsCamera) + onlyFromBelow + Bits(fadeSpeed) +
-         longDistance + whiteCore);
+void Corona(const CoronaCall& call) {
+    Fold(SumOfArguments(call));
 }
 
-void StoreStaticShadow(unsigned long long id, unsigned char type, RwTexture* texture,
-                       CVector* position, float frontX, float frontY, float sideX, float sideY,
-                       short intensity, unsigned char red, unsigned char green, unsigned char blue,
-                       float zDistance, float scale, float drawDistance, bool temporary,
-                       float upDistance) {
-    Fold(id + type + Bits(texture) + Bits(*position) + Bits(frontX) + Bits(frontY) + Bits(sideX) +
-         Bits(sideY) + static_cast<std::uint64_t>(intensity) + red + green + blue +
-         Bits(zDistance) + Bits(scale) + Bits(drawDistance) + temporary + Bits(upDistance));
+void Shadow(const ShadowCall& call) {
+    Fold(SumOfArguments(call));
 }
 
-void AddLight(unsigned char type, CVector position, CVector direction, float radius, float red,
-              float green, float blue, unsigned char fogType, bool generateShadows,
-              CEntity* attachedTo) {
-    Fold(type + Bits(position) + Bits(direction) + Bits(radius) + Bits(red) + Bits(green) +
-         Bits(blue) + fogType + generateShadows + Bits(attachedTo));
+void Light(const LightCall& call) {
+    Fold(SumOfArguments(call));
 }
 
 CPed* FindPlayerPed(int playerId) {

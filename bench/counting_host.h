@@ -1,8 +1,10 @@
 // Host services for the benchmarks that do as little as a call can: each counts itself
-// and folds its arguments into one checksum, so that no argument is left unused.
+// and folds its arguments into one checksum, so that no argument is left unused. The
+// corona, shadow and light services take their call packed by the shared capture.
 #pragma once
 
 #include "host/host_types.h"
+#include "host_calls.h"
 
 #include <cstdint>
 
@@ -21,21 +23,9 @@ void InstallCountingHost(CPed* player);
 void ReinstallCountingHost();
 
 namespace counting_host {
-void RegisterCorona(unsigned long long id, CEntity* entity, unsigned char red, unsigned char green,
-                    unsigned char blue, unsigned char intensity, const CVector& position,
-                    float size, float farClip, unsigned char coronaType, unsigned char flareType,
-                    unsigned char reflectionType, unsigned char checkObstacles,
-                    unsigned char drawStreak, float nearClip, bool fadeState,
-                    float pushTowardsCamera, bool onlyFromBelow, float fadeSpeed, bool longDistance,
-                    bool whiteCore);
-void StoreStaticShadow(unsigned long long id, unsigned char type, RwTexture* texture,
-                       CVector* position, float frontX, float frontY, float sideX, float sideY,
-                       short intensity, unsigned char red, unsigned char green, unsigned char blue,
-                       float zDistance, float scale, float drawDistance, bool temporary,
-                       float upDistance);
-void AddLight(unsigned char type, CVector position, CVector direction, float radius, float red,
-              float green, float blue, unsigned char fogType, bool generateShadows,
-              CEntity* attachedTo);
+void Corona(const CoronaCall& call);
+void Shadow(const ShadowCall& call);
+void Light(const LightCall& call);
 CPed* FindPlayerPed(int playerId);
 void TransformPoint(RwV3d& out, const CSimpleTransform& transform, const RwV3d& in);
 void ProcessGame();

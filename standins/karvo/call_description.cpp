@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <type_traits>
 
 namespace karvo {
 namespace {
@@ -23,63 +24,40 @@ Args ArgumentsOf(const GameProcessCall&) {
     return {};
 }
 
+// Unsigned and signed integers, floats, truth values, addresses and vectors, as recorded.
+template <typename Value>
+ArgumentValue ValueOf(const Value& value) {
+    if constexpr (std::is_same_v<Value, bool> || std::is_same_v<Value, float> ||
+                  std::is_same_v<Value, Vec3>) {
+        return value;
+    } else if constexpr (std::is_pointer_v<Value>) {
+        return Address(value);
+    } else if constexpr (std::is_signed_v<Value>) {
+        return Signed(value);
+    } else {
+        return Unsigned(value);
+    }
+}
+
+template <typename Record>
+Args NamedArgumentsOf(const Record& call) {
+    Args arguments;
+    ForEachArgument(call, [&](const char* name, const auto& value) {
+        arguments.push_back({name, ValueOf(value)});
+    });
+    return arguments;
+}
+
 Args ArgumentsOf(const RegisterCoronaCall& c) {
-    return {{"id", Unsigned(c.id)},
-            {"entity", Address(c.entity)},
-            {"red", Unsigned(c.red)},
-            {"green", Unsigned(c.green)},
-            {"blue", Unsigned(c.blue)},
-            {"intensity", Unsigned(c.intensity)},
-            {"position", c.position},
-            {"positionAddress", Address(c.positionAddress)},
-            {"size", c.size},
-            {"farClip", c.farClip},
-            {"coronaType", Unsigned(c.coronaType)},
-            {"flareType", Unsigned(c.flareType)},
-            {"reflectionType", Unsigned(c.reflectionType)},
-            {"checkObstacles", Unsigned(c.checkObstacles)},
-            {"drawStreak", Unsigned(c.drawStreak)},
-            {"nearClip", c.nearClip},
-            {"fadeState", c.fadeState},
-            {"pushTowardsCamera", c.pushTowardsCamera},
-            {"onlyFromBelow", c.onlyFromBelow},
-            {"fadeSpeed", c.fadeSpeed},
-            {"longDistance", c.longDistance},
-            {"whiteCore", c.whiteCore}};
+    return NamedArgumentsOf(c);
 }
 
 Args ArgumentsOf(const StoreStaticShadowCall& c) {
-    return {{"id", Unsigned(c.id)},
-            {"type", Unsigned(c.type)},
-            {"texture", Address(c.texture)},
-            {"position", c.position},
-            {"positionAddress", Address(c.positionAddress)},
-            {"frontX", c.frontX},
-            {"frontY", c.frontY},
-            {"sideX", c.sideX},
-            {"sideY", c.sideY},
-            {"intensity", Signed(c.intensity)},
-            {"red", Unsigned(c.red)},
-            {"green", Unsigned(c.green)},
-            {"blue", Unsigned(c.blue)},
-            {"zDistance", c.zDistance},
-            {"scale", c.scale},
-            {"drawDistance", c.drawDistance},
-            {"temporary", c.temporary},
-            {"upDistance", c.upDistance}};
+    return NamedArgumentsOf(c);
 }
 
 Args ArgumentsOf(const AddLightCall& c) {
-    return {{"type", Unsigned(c.type)},
-            {"position", c.position},
-            {"direction", c.direction},
-            {"radius", c.radius},
-            {"red", c.red},
-            {"green", c.green},
-            {"blue", c.blue},
-            {"fogType", Unsigned(c.fogType)},
-            {"generateShadows", c.generateShadows},
-            {"attachedTo", Address(c.attachedTo)}};
+    return NamedArgumentsOf(c);
 }
 
 Args ArgumentsOf(const FindPlayerPedCall& c) {
@@ -125,7 +103,7 @@ struct ValuePrinter {
     void operator()(float value) const { PrintFloat(out, value); }
     void operator()(bool value) const { out << (value ? "true" : "false"); }
     void operator()(const void* value) const { out << value; }
-    void operator()(const Vec3& value) const { out << value; }
+    void operator()(const Vec3& value) const { Print(out, value); }
 };
 
 void PrintCall(std::ostream& out, const char* name, const Args& arguments) {
@@ -167,7 +145,17 @@ std::ostream& operator<<(std::ostream& out, const HostCall& call) {
     return out;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vec3& vector) {
+std::ostream& operator<<(std::ostream& out, const GameProcessCall& call) {
+    return PrintDetails(out, call);
+}
+std::ostream& operator<<(std::ostream& out, const FindPlayerPedCall& call) {
+    return PrintDetails(out, call);
+}
+std::ostream& operator<<(std::ostream& out, const TransformPointCall& call) {
+    return PrintDetails(out, call);
+}
+
+std::ostream& Print(std::ostream& out, const CVector& vector) {
     out << '(';
     PrintFloat(out, vector.x);
     out << ", ";
@@ -176,23 +164,13 @@ std::ostream& operator<<(std::ostream& out, const Vec3& vector) {
     PrintFloat(out, vector.z);
     return out << ')';
 }
-
-std::ostream& operator<<(std::ostream& out, const GameProcessCall& call) {
+std::ostream& Print(std::ostream& out, const CoronaCall& call) {
     return PrintDetails(out, call);
 }
-std::ostream& operator<<(std::ostream& out, const RegisterCoronaCall& call) {
+std::ostream& Print(std::ostream& out, const ShadowCall& call) {
     return PrintDetails(out, call);
 }
-std::ostream& operator<<(std::ostream& out, const StoreStaticShadowCall& call) {
-    return PrintDetails(out, call);
-}
-std::ostream& operator<<(std::ostream& out, const AddLightCall& call) {
-    return PrintDetails(out, call);
-}
-std::ostream& operator<<(std::ostream& out, const FindPlayerPedCall& call) {
-    return PrintDetails(out, call);
-}
-std::ostream& operator<<(std::ostream& out, const TransformPointCall& call) {
+std::ostream& Print(std::ostream& out, const LightCall& call) {
     return PrintDetails(out, call);
 }
 

@@ -9,9 +9,6 @@ void RecordCall(CallDetails details);
 void BeginFrame();
 void ResetCallLog();
 
-inline Vec3 ToVec3(const CVector& vector) {
-    return Vec3{vector.x, vector.y, vector.z};
-}
 inline Vec3 ToVec3(const RwV3d& vector) {
     return Vec3{vector.x, vector.y, vector.z};
 }

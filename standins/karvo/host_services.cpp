@@ -3,9 +3,24 @@
 #include "host_exports.h"
 
 #include "call_log.h"
+#include "host_calls.h"
 #include "world_state.h"
 
 #include <cmath>
+
+namespace {
+
+void Record(const CoronaCall& call) {
+    karvo::RecordCall(call);
+}
+void Record(const ShadowCall& call) {
+    karvo::RecordCall(call);
+}
+void Record(const LightCall& call) {
+    karvo::RecordCall(call);
+}
+
+}  // namespace
 
 void CCoronas::RegisterCorona(unsigned long long id, CEntity* entity, unsigned char red,
                               unsigned char green, unsigned char blue, unsigned char intensity,
@@ -15,28 +30,10 @@ void CCoronas::RegisterCorona(unsigned long long id, CEntity* entity, unsigned c
                               unsigned char drawStreak, float nearClip, bool fadeState,
                               float pushTowardsCamera, bool onlyFromBelow, float fadeSpeed,
                               bool longDistance, bool whiteCore) {
-    karvo::RecordCall(karvo::RegisterCoronaCall{id,
-                                                entity,
-                                                red,
-                                                green,
-                                                blue,
-                                                intensity,
-                                                karvo::ToVec3(position),
-                                                &position,
-                                                size,
-                                                farClip,
-                                                coronaType,
-                                                flareType,
-                                                reflectionType,
-                                                checkObstacles,
-                                                drawStreak,
-                                                nearClip,
-                                                fadeState,
-                                                pushTowardsCamera,
-                                                onlyFromBelow,
-                                                fadeSpeed,
-                                                longDistance,
-                                                whiteCore});
+    CaptureCorona<Record>(id, entity, red, green, blue, intensity, position, size, farClip,
+                          coronaType, flareType, reflectionType, checkObstacles, drawStreak,
+                          nearClip, fadeState, pushTowardsCamera, onlyFromBelow, fadeSpeed,
+                          longDistance, whiteCore);
 }
 
 void CShadows::StoreStaticShadow(unsigned long long id, unsigned char type, RwTexture* texture,
@@ -45,19 +42,15 @@ void CShadows::StoreStaticShadow(unsigned long long id, unsigned char type, RwTe
                                  unsigned char green, unsigned char blue, float zDistance,
                                  float scale, float drawDistance, bool temporary,
                                  float upDistance) {
-    const karvo::Vec3 positionValue =
-        position != nullptr ? karvo::ToVec3(*position) : karvo::Vec3{};
-    karvo::RecordCall(karvo::StoreStaticShadowCall{
-        id, type, texture, positionValue, position, frontX, frontY, sideX, sideY, intensity, red,
-        green, blue, zDistance, scale, drawDistance, temporary, upDistance});
+    CaptureShadow<Record>(id, type, texture, position, frontX, frontY, sideX, sideY, intensity, red,
+                          green, blue, zDistance, scale, drawDistance, temporary, upDistance);
 }
 
 void CPointLights::AddLight(unsigned char type, CVector position, CVector direction, float radius,
                             float red, float green, float blue, unsigned char fogType,
                             bool generateShadows, CEntity* attachedTo) {
-    karvo::RecordCall(karvo::AddLightCall{type, karvo::ToVec3(position), karvo::ToVec3(direction),
-                                          radius, red, green, blue, fogType, generateShadows,
-                                          attachedTo});
+    CaptureLight<Record>(type, position, direction, radius, red, green, blue, fogType,
+                         generateShadows, attachedTo);
 }
 
 // -1 asks for the local player, as does player 0; there is no other player.

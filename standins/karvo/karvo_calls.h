@@ -4,6 +4,7 @@
 #include "karvo_api.h"
 
 #include "host/host_types.h"
+#include "host_calls.h"
 
 #include <cstdint>
 #include <ostream>
@@ -13,82 +14,14 @@
 
 namespace karvo {
 
-// A vector as the game received it, comparable with ==.
-struct Vec3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-
-    bool operator==(const Vec3&) const = default;
-};
+// The game's names for the shared call records; a vector as the game received it.
+using Vec3 = CVector;
+using RegisterCoronaCall = CoronaCall;
+using StoreStaticShadowCall = ShadowCall;
+using AddLightCall = LightCall;
 
 struct GameProcessCall {
     bool operator==(const GameProcessCall&) const = default;
-};
-
-struct RegisterCoronaCall {
-    unsigned long long id;
-    const CEntity* entity;
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-    std::uint8_t intensity;
-    Vec3 position;                   // the value behind the reference when the call came
-    const CVector* positionAddress;  // where the reference pointed
-    float size;
-    float farClip;
-    std::uint8_t coronaType;
-    std::uint8_t flareType;
-    std::uint8_t reflectionType;
-    std::uint8_t checkObstacles;
-    std::uint8_t drawStreak;
-    float nearClip;
-    bool fadeState;
-    float pushTowardsCamera;
-    bool onlyFromBelow;
-    float fadeSpeed;
-    bool longDistance;
-    bool whiteCore;
-
-    bool operator==(const RegisterCoronaCall&) const = default;
-};
-
-struct StoreStaticShadowCall {
-    unsigned long long id;
-    std::uint8_t type;
-    const RwTexture* texture;
-    Vec3 position;  // the value behind the pointer (zero when it is null)
-    const CVector* positionAddress;
-    float frontX;
-    float frontY;
-    float sideX;
-    float sideY;
-    short intensity;
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-    float zDistance;
-    float scale;
-    float drawDistance;
-    bool temporary;
-    float upDistance;
-
-    bool operator==(const StoreStaticShadowCall&) const = default;
-};
-
-struct AddLightCall {
-    std::uint8_t type;
-    Vec3 position;
-    Vec3 direction;
-    float radius;
-    float red;
-    float green;
-    float blue;
-    std::uint8_t fogType;
-    bool generateShadows;
-    const CEntity* attachedTo;
-
-    bool operator==(const AddLightCall&) const = default;
 };
 
 struct FindPlayerPedCall {
@@ -134,11 +67,7 @@ KARVO_API std::vector<NamedArgument> Arguments(const HostCall& call);
 KARVO_API std::string Describe(const HostCall& call);
 
 KARVO_API std::ostream& operator<<(std::ostream& out, const HostCall& call);
-KARVO_API std::ostream& operator<<(std::ostream& out, const Vec3& vector);
 KARVO_API std::ostream& operator<<(std::ostream& out, const GameProcessCall& call);
-KARVO_API std::ostream& operator<<(std::ostream& out, const RegisterCoronaCall& call);
-KARVO_API std::ostream& operator<<(std::ostream& out, const StoreStaticShadowCall& call);
-KARVO_API std::ostream& operator<<(std::ostream& out, const AddLightCall& call);
 KARVO_API std::ostream& operator<<(std::ostream& out, const FindPlayerPedCall& call);
 KARVO_API std::ostream& operator<<(std::ostream& out, const TransformPointCall& call);
 
@@ -154,4 +83,24 @@ std::vector<Details> CallsOf(const std::vector<HostCall>& calls) {
     return found;
 }
 
+
+// The shared records print as the game's calls, through operators beside their types.
+KARVO_API std::ostream& Print(std::ostream& out, const CVector& vector);
+KARVO_API std::ostream& Print(std::ostream& out, const CoronaCall& call);
+KARVO_API std::ostream& Print(std::ostream& out, const ShadowCall& call);
+KARVO_API std::ostream& Print(std::ostream& out, const LightCall& call);
+
 }  // namespace karvo
+
+inline std::ostream& operator<<(std::ostream& out, const CVector& vector) {
+    return karvo::Print(out, vector);
+}
+inline std::ostream& operator<<(std::ostream& out, const CoronaCall& call) {
+    return karvo::Print(out, call);
+}
+inline std::ostream& operator<<(std::ostream& out, const ShadowCall& call) {
+    return karvo::Print(out, call);
+}
+inline std::ostream& operator<<(std::ostream& out, const LightCall& call) {
+    return karvo::Print(out, call);
+}

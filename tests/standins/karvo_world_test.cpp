@@ -141,8 +141,8 @@ TEST_F(KarvoWorld, ServicesRecordEveryArgumentUnderItsName) {
                                                    2,
                                                    3,
                                                    4,
-                                                   {1.0f, 2.0f, 3.0f},
                                                    &where,
+                                                   {1.0f, 2.0f, 3.0f},
                                                    5.0f,
                                                    6.0f,
                                                    7,
@@ -159,11 +159,11 @@ TEST_F(KarvoWorld, ServicesRecordEveryArgumentUnderItsName) {
                                                    false};
     EXPECT_EQ(corona, expectedCorona);
     const auto shadow = std::get<karvo::StoreStaticShadowCall>(calls[1].details);
-    const karvo::StoreStaticShadowCall expectedShadow{99ull,  2,    texture, {1.0f, 2.0f, 3.0f},
-                                                      &where, 2.5f, 3.5f,    4.5f,
-                                                      -5.5f,  16,   21,      22,
-                                                      23,     4.0f, 1.5f,    40.0f,
-                                                      true,   0.25f};
+    const karvo::StoreStaticShadowCall expectedShadow{
+        99ull, 2,    texture, &where, {1.0f, 2.0f, 3.0f},
+        2.5f,  3.5f, 4.5f,    -5.5f,  16,
+        21,    22,   23,      4.0f,   1.5f,
+        40.0f, true, 0.25f};
     EXPECT_EQ(shadow, expectedShadow);
     const auto light = std::get<karvo::AddLightCall>(calls[2].details);
     const karvo::AddLightCall expectedLight{

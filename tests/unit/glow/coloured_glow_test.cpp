@@ -44,11 +44,11 @@ protected:
     ShadowCall ColouredShadow(unsigned long long id, CVector* at, unsigned char red,
                               unsigned char green, unsigned char blue) const {
         return {id,    2,     world_->ShadowTexture(),
-                at,    2.0f,  0.0f,
-                0.0f,  -2.0f, 16,
-                red,   green, blue,
-                4.0f,  1.0f,  40.0f,
-                false, 0.0f};
+                at,    *at,   2.0f,
+                0.0f,  0.0f,  -2.0f,
+                16,    red,   green,
+                blue,  4.0f,  1.0f,
+                40.0f, false, 0.0f};
     }
 };
 

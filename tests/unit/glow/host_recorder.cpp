@@ -136,72 +136,25 @@ void HostRecorder::Clear() {
     scriptedDraws.clear();
 }
 
-::testing::AssertionResult SameCall(const CoronaCall& a, const CoronaCall& e) {
+template <typename Record>
+::testing::AssertionResult SameArguments(const Record& actual, const Record& expected) {
     Diff diff;
-    diff.Field("1 id", a.id, e.id);
-    diff.Field("2 entity", static_cast<const void*>(a.entity), static_cast<const void*>(e.entity));
-    diff.Field("3 red", a.red, e.red);
-    diff.Field("4 green", a.green, e.green);
-    diff.Field("5 blue", a.blue, e.blue);
-    diff.Field("6 intensity", a.intensity, e.intensity);
-    diff.Field("7 position address", static_cast<const void*>(a.positionAddress),
-               static_cast<const void*>(e.positionAddress));
-    diff.Field("7 position", a.position, e.position);
-    diff.Field("8 size", a.size, e.size);
-    diff.Field("9 far clip", a.farClip, e.farClip);
-    diff.Field("10 corona type", a.coronaType, e.coronaType);
-    diff.Field("11 flare type", a.flareType, e.flareType);
-    diff.Field("12 reflection type", a.reflectionType, e.reflectionType);
-    diff.Field("13 check obstacles", a.checkObstacles, e.checkObstacles);
-    diff.Field("14 draw streak", a.drawStreak, e.drawStreak);
-    diff.Field("15 near clip", a.nearClip, e.nearClip);
-    diff.Field("16 fade state", a.fadeState, e.fadeState);
-    diff.Field("17 push towards camera", a.pushTowardsCamera, e.pushTowardsCamera);
-    diff.Field("18 only from below", a.onlyFromBelow, e.onlyFromBelow);
-    diff.Field("19 fade speed", a.fadeSpeed, e.fadeSpeed);
-    diff.Field("20 long distance", a.longDistance, e.longDistance);
-    diff.Field("21 white core", a.whiteCore, e.whiteCore);
+    ForEachArgumentPair(actual, expected, [&](const char* name, const auto& a, const auto& e) {
+        diff.Field(name, a, e);
+    });
     return diff.Result();
 }
 
-::testing::AssertionResult SameCall(const ShadowCall& a, const ShadowCall& e) {
-    Diff diff;
-    diff.Field("1 id", a.id, e.id);
-    diff.Field("2 type", a.type, e.type);
-    diff.Field("3 texture", static_cast<const void*>(a.texture),
-               static_cast<const void*>(e.texture));
-    diff.Field("4 position", static_cast<const void*>(a.position),
-               static_cast<const void*>(e.position));
-    diff.Field("5", a.frontX, e.frontX);
-    diff.Field("6", a.frontY, e.frontY);
-    diff.Field("7", a.sideX, e.sideX);
-    diff.Field("8", a.sideY, e.sideY);
-    diff.Field("9 intensity", a.intensity, e.intensity);
-    diff.Field("10 red", a.red, e.red);
-    diff.Field("11 green", a.green, e.green);
-    diff.Field("12 blue", a.blue, e.blue);
-    diff.Field("13 z distance", a.zDistance, e.zDistance);
-    diff.Field("14 scale", a.scale, e.scale);
-    diff.Field("15 draw distance", a.drawDistance, e.drawDistance);
-    diff.Field("16 temporary", a.temporary, e.temporary);
-    diff.Field("17 up distance", a.upDistance, e.upDistance);
-    return diff.Result();
+::testing::AssertionResult SameCall(const CoronaCall& actual, const CoronaCall& expected) {
+    return SameArguments(actual, expected);
 }
 
-::testing::AssertionResult SameCall(const LightCall& a, const LightCall& e) {
-    Diff diff;
-    diff.Field("1 type", a.type, e.type);
-    diff.Field("2 position", a.position, e.position);
-    diff.Field("3 direction", a.direction, e.direction);
-    diff.Field("4 radius", a.radius, e.radius);
-    diff.Field("5 red", a.red, e.red);
-    diff.Field("6 green", a.green, e.green);
-    diff.Field("7 blue", a.blue, e.blue);
-    diff.Field("8 fog type", a.fogType, e.fogType);
-    diff.Field("9 generate shadows", a.generateShadows, e.generateShadows);
-    diff.Field("10 attached to", static_cast<const void*>(a.attachedTo),
-               static_cast<const void*>(e.attachedTo));
-    return diff.Result();
+::testing::AssertionResult SameCall(const ShadowCall& actual, const ShadowCall& expected) {
+    return SameArguments(actual, expected);
+}
+
+::testing::AssertionResult SameCall(const LightCall& actual, const LightCall& expected) {
+    return SameArguments(actual, expected);
 }
 
 ::testing::AssertionResult SameVector(const CVector& actual, const CVector& expected) {

@@ -170,7 +170,7 @@ TEST_F(PositionTest, WithoutMatrixTheHostGetsTheSimpleTransformPositionInPlace) 
     ASSERT_EQ(g_host.coronas.size(), 1u);
     ASSERT_EQ(g_host.shadows.size(), 1u);
     EXPECT_EQ(g_host.coronas[0].positionAddress, SimplePosition(object));
-    EXPECT_EQ(g_host.shadows[0].position, SimplePosition(object));
+    EXPECT_EQ(g_host.shadows[0].positionAddress, SimplePosition(object));
 }
 
 TEST_F(PositionTest, WithMatrixTheHostGetsItsTranslationInPlaceAndDistanceUsesIt) {
@@ -182,7 +182,7 @@ TEST_F(PositionTest, WithMatrixTheHostGetsItsTranslationInPlaceAndDistanceUsesIt
     ASSERT_EQ(g_host.coronas.size(), 1u);
     CVector* translation = reinterpret_cast<CVector*>(matrix + 0x30);
     EXPECT_EQ(g_host.coronas[0].positionAddress, translation);
-    EXPECT_EQ(g_host.shadows[0].position, translation);
+    EXPECT_EQ(g_host.shadows[0].positionAddress, translation);
     EXPECT_EQ(g_host.coronas[0].red, 63);  // d = 7: half way to the edge at k = 0
 }
 

@@ -45,9 +45,24 @@ TEST_P(ColumnsTest, CoronaAndShadowCarryEveryValueOfTheirColumns) {
                  {object, nullptr, c.red,        c.green, c.blue, c.intensity, at, {0, 0, 0},
                   c.size, 40.0f,   c.coronaType, 0,       0,      0,           0,  0.0f,
                   false,  1.5f,    false,        15.0f,   false,  false}));
-    EXPECT_TRUE(SameCall(g_host.shadows[0],
-                         {object, 2, world_->ShadowTexture(), at, 2.0f, 0.0f, 0.0f, -2.0f, 16,
-                          c.red, c.green, c.blue, 4.0f, 1.0f, 40.0f, false, 0.0f}));
+    EXPECT_TRUE(SameCall(g_host.shadows[0], {object,
+                                             2,
+                                             world_->ShadowTexture(),
+                                             at,
+                                             {0, 0, 0},
+                                             2.0f,
+                                             0.0f,
+                                             0.0f,
+                                             -2.0f,
+                                             16,
+                                             c.red,
+                                             c.green,
+                                             c.blue,
+                                             4.0f,
+                                             1.0f,
+                                             40.0f,
+                                             false,
+                                             0.0f}));
 }
 
 // Only the low byte of a corona type reaches the host; the other kind's type must not.
