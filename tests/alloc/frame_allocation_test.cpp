@@ -5,17 +5,16 @@
 #include "full_world.h"
 #include "heap_counter.h"
 #include "karvo_world.h"
+#include "temporary_folder.h"
 #include "zarn_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <link.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -114,18 +113,12 @@ long PlugInAllocationsOfABind(void* plugIn) {
 class FrameAllocationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/orvalis-alloc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        zarn_loader::SetConfigDirectory(folder_);
+        ASSERT_FALSE(folder_.Path().empty());
+        zarn_loader::SetConfigDirectory(folder_.Path());
         std::ofstream(zarn_loader::ConfigFilePath("Orvalis")) << kSettings;
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
 
-    std::string folder_;
+    TemporaryFolder folder_;
 };
 
 TEST_F(FrameAllocationTest, FramesOfAFullWorldAllocateNothing) {

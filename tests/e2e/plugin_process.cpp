@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,11 +15,6 @@ namespace {
 constexpr const char* kGamePackage = "com.karvo.game";
 constexpr const char* kConfigName = "Orvalis";
 
-std::string MakeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvalis-e2e-XXXXXX").string();
-    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -28,11 +22,11 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-PluginProcess::PluginProcess() : folder_(MakeTemporaryFolder()) {
+PluginProcess::PluginProcess() {
     zarn_loader::ResetControls();
-    zarn_loader::SetConfigDirectory(folder_);
+    zarn_loader::SetConfigDirectory(folder_.Path());
     karvo::ResetWorld();
-    stderrPath_ = folder_ + "/stderr.log";
+    stderrPath_ = folder_.File("stderr.log");
     std::fflush(stderr);
     savedStderr_ = dup(STDERR_FILENO);
     const int file = open(stderrPath_.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
@@ -44,8 +38,6 @@ PluginProcess::~PluginProcess() {
     std::fflush(stderr);
     dup2(savedStderr_, STDERR_FILENO);
     close(savedStderr_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void PluginProcess::WriteConfig(const std::string& text) const {
@@ -99,19 +91,10 @@ std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls
     }
     return glow;
 }
-
 std::vector<karvo::CallDetails> DetailsOf(const std::vector<karvo::HostCall>& calls) {
     std::vector<karvo::CallDetails> details;
     for (const karvo::HostCall& call : calls) {
         details.push_back(call.details);
     }
     return details;
-}
-
-const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& description) {
-    const karvo::Object* object = karvo::AddObject(description);
-    karvo::PickupSpec pickup;
-    pickup.object = object;
-    karvo::SetPickup(slot, pickup);
-    return object;
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "karvo_world.h"
+#include "place_pickup.h"
+#include "temporary_folder.h"
 #include "zarn_loader.h"
 
 #include <string>
@@ -40,16 +42,12 @@ public:
     std::vector<LogLine> LogLines() const;
 
 private:
-    std::string folder_;
+    TemporaryFolder folder_;
     std::string stderrPath_;
     int savedStderr_ = -1;
 };
 
 // The glow's calls only, without the game's own update.
 std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls);
-
 // What the calls asked of the game, without the frame counter, which moves on.
 std::vector<karvo::CallDetails> DetailsOf(const std::vector<karvo::HostCall>& calls);
-
-// Adds an object and a pickup in `slot` showing it.
-const karvo::Object* PlacePickup(int slot, const karvo::ObjectSpec& description);

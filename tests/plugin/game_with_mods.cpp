@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -18,25 +16,16 @@ void RecordLine(eLogPrio priority, const char* text) {
     g_lines.push_back({priority, g_logger->szTag, text});
 }
 
-std::string MakeTemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orvalis-plugin-XXXXXX").string();
-    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
 }  // namespace
 
-GameWithMods::GameWithMods() : folder_(MakeTemporaryFolder()) {
+GameWithMods::GameWithMods() {
     zarn_loader::ResetControls();
-    zarn_loader::SetConfigDirectory(folder_);
+    zarn_loader::SetConfigDirectory(folder_.Path());
     karvo::ResetWorld();
     g_lines.clear();
 }
 
-GameWithMods::~GameWithMods() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
+GameWithMods::~GameWithMods() = default;
 
 void GameWithMods::WriteConfig(const std::string& name, const std::string& text) const {
     std::ofstream(zarn_loader::ConfigFilePath(name), std::ios::binary) << text;
@@ -82,16 +71,4 @@ std::vector<karvo::HostCall> GameWithMods::RunFrame() {
 
 const std::vector<LoggedLine>& GameWithMods::Lines() const {
     return g_lines;
-}
-
-const karvo::Object* PlacePickup(int slot, std::uint16_t model, CVector position) {
-    karvo::ObjectSpec object;
-    object.modelId = model;
-    object.position = position;
-    const karvo::Object* placed = karvo::AddObject(object);
-    karvo::PickupSpec pickup;
-    pickup.object = placed;
-    karvo::SetPickup(slot, pickup);
-    karvo::SetModel(model, {true, {0.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.2f}});
-    return placed;
 }

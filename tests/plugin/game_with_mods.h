@@ -6,6 +6,8 @@
 #include <orvalis/logger.h>
 
 #include "karvo_world.h"
+#include "place_pickup.h"
+#include "temporary_folder.h"
 #include "zarn_loader.h"
 
 #include <string>
@@ -42,9 +44,6 @@ public:
     const std::vector<LoggedLine>& Lines() const;
 
 private:
-    std::string folder_;
+    TemporaryFolder folder_;
     void* orvalis_ = nullptr;
 };
-
-// Adds an object of the model and a pickup in `slot` showing it.
-const karvo::Object* PlacePickup(int slot, std::uint16_t model, CVector position);

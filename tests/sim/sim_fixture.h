@@ -4,6 +4,7 @@
 
 #include "png_picture.h"
 #include "sim_process.h"
+#include "temporary_folder.h"
 
 #include "default_world.h"
 #include "picture_layout.h"

@@ -35,7 +35,7 @@ zarn_loader::ConfigCall LastCall(const char* operation) {
     return {};
 }
 
-std::vector<std::string> Entries(const ConfigFolder& folder) {
+std::vector<std::string> Entries(const TemporaryFolder& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         names.push_back(entry.path().filename().string());

@@ -1,7 +1,7 @@
 // IZarnConfig of the stand-in loader on a fresh configuration folder, with one handle.
 #pragma once
 
-#include "config_folder.h"
+#include "temporary_folder.h"
 #include "zarn_fixture.h"
 
 #include <string>
@@ -23,7 +23,7 @@ protected:
         return config_->GetConfigValue(handle, section, key);
     }
 
-    ConfigFolder folder_;
+    TemporaryFolder folder_;
     zarn_services::IZarnConfig* config_ = nullptr;
     void* handle_ = nullptr;
 };
