@@ -2,11 +2,11 @@
 // the order the start-up reads them, each followed by one save.
 #include "child_process.h"
 #include "default_settings.h"
+#include "ini_entries.h"
 #include "plugin_process.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,34 +18,6 @@ constexpr const auto& kDefaults = kDefaultSettings;
 std::string Line(const zarn_loader::ConfigCall& call) {
     return call.operation + " [" + call.name + "] " + call.section + "/" + call.key + " = '" +
            call.value + "'";
-}
-
-// The file's (section, key, value) triples in their order.
-std::vector<DefaultKey> ParseIni(const std::string& text, std::vector<std::string>& storage) {
-    storage.reserve(200);
-    std::vector<DefaultKey> keys;
-    std::istringstream lines(text);
-    std::string line;
-    const char* section = "";
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == ';' || line[0] == '#') {
-            continue;
-        }
-        if (line.front() == '[' && line.back() == ']') {
-            storage.push_back(line.substr(1, line.size() - 2));
-            section = storage.back().c_str();
-            continue;
-        }
-        const auto equals = line.find(" = ");
-        if (equals == std::string::npos) {
-            continue;
-        }
-        storage.push_back(line.substr(0, equals));
-        const char* key = storage.back().c_str();
-        storage.push_back(line.substr(equals + 3));
-        keys.push_back({section, key, storage.back().c_str()});
-    }
-    return keys;
 }
 
 TEST(FirstStart, WritesEveryKeyWithItsDefaultInReadOrderSavingOnceEach) {
@@ -70,8 +42,7 @@ TEST(FirstStart, WritesEveryKeyWithItsDefaultInReadOrderSavingOnceEach) {
         }
         EXPECT_EQ(actual, expected);
 
-        std::vector<std::string> storage;
-        const std::vector<DefaultKey> stored = ParseIni(process.ReadConfig(), storage);
+        const std::vector<IniEntry> stored = IniEntries(process.ReadConfig());
         ASSERT_EQ(stored.size(), std::size(kDefaults)) << process.ReadConfig();
         // The file groups keys by section, each section in the order of its first key.
         std::vector<std::string> expectedFile;
@@ -84,8 +55,8 @@ TEST(FirstStart, WritesEveryKeyWithItsDefaultInReadOrderSavingOnceEach) {
             }
         }
         std::vector<std::string> actualFile;
-        for (const DefaultKey& entry : stored) {
-            actualFile.push_back(std::string(entry.section) + "/" + entry.key + "=" + entry.text);
+        for (const IniEntry& entry : stored) {
+            actualFile.push_back(entry.section + "/" + entry.key + "=" + entry.value);
         }
         EXPECT_EQ(actualFile, expectedFile);
         EXPECT_TRUE(process.LogLines().empty()) << "a healthy start writes no log line";

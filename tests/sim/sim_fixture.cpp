@@ -1,5 +1,7 @@
 #include "sim_fixture.h"
 
+#include "ini_entries.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -18,22 +20,8 @@ std::string Trimmed(const std::string& text) {
 
 IniValues ParseIni(const std::string& text) {
     IniValues values;
-    std::istringstream lines(text);
-    std::string line;
-    std::string section;
-    while (std::getline(lines, line)) {
-        line = Trimmed(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') {
-            continue;
-        }
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals != std::string::npos) {
-            values[section][Trimmed(line.substr(0, equals))] = Trimmed(line.substr(equals + 1));
-        }
+    for (const IniEntry& entry : IniEntries(text)) {
+        values[entry.section][entry.key] = entry.value;
     }
     return values;
 }
