@@ -11,34 +11,20 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-#include <array>
-#include <cstring>
-#include <fstream>
-
 namespace {
 
-constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::size_t kHeaderBytes = 24;  // signature, chunk length and type, width, height
 constexpr int kChannels = 3;
-
-std::uint32_t BigEndian(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
-}
 
 }  // namespace
 
 std::optional<PngSize> ReadPngHeader(const std::string& path) {
-    std::array<unsigned char, kHeaderBytes> header{};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info(path.c_str(), &width, &height, &channels) == 0) {
         return std::nullopt;
     }
-    if (std::memcmp(header.data(), kSignature.data(), kSignature.size()) != 0 ||
-        std::memcmp(header.data() + 12, "IHDR", 4) != 0) {
-        return std::nullopt;
-    }
-    return PngSize{BigEndian(header.data() + 16), BigEndian(header.data() + 20)};
+    return PngSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
 PngPicture::PngPicture(const std::string& path) {

@@ -11,8 +11,8 @@ struct PngSize {
     std::uint32_t height;
 };
 
-// From the signature and the IHDR chunk at the start of the file; null when they are not
-// those of a PNG file.
+// From the signature and the IHDR chunk at the start of the file (stbi_info, which knows
+// PNG files only here); null when they are not those of a PNG file.
 std::optional<PngSize> ReadPngHeader(const std::string& path);
 
 struct Rgb {
