@@ -5,13 +5,13 @@
 #include "child_process.h"
 #include "zarn_fixture.h"
 
-#include "loader/mod_identity.h"
-
 #include <string>
 
 namespace {
 
 using zarn_loader::ModLoadStatus;
+
+constexpr const char* kGamePackage = "com.karvo.game";
 
 struct LoadOutcome {
     ModLoadStatus status;
@@ -28,8 +28,7 @@ LoadOutcome Load(const std::string& path, bool refuseZarnFirst) {
     if (refuseZarnFirst) {
         zarn_loader::RefuseInterface(kZarnMainServiceKey);
     }
-    const zarn_loader::ModLoadResult result =
-        zarn_loader::LoadMod(path, mod_identity::kGamePackage);
+    const zarn_loader::ModLoadResult result = zarn_loader::LoadMod(path, kGamePackage);
     outcome.status = result.status;
     outcome.error.Set(result.error);
     outcome.game.Set(result.game);
@@ -75,7 +74,7 @@ TEST_P(ModLoading, LoadsOrSaysWhyNot) {
         EXPECT_EQ(outcome->onModLoadCalls, 1);
         EXPECT_TRUE(outcome->sawZarnAtLoad);
         EXPECT_STREQ(outcome->identity.text, "org.test.plugin");
-        EXPECT_STREQ(outcome->game.text, mod_identity::kGamePackage);
+        EXPECT_STREQ(outcome->game.text, "com.karvo.game");
     }
 }
 

@@ -129,6 +129,10 @@ struct BlinkCase {
     std::size_t drawCount;
 };
 
+void PrintTo(const BlinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BlinkTest : public ColouredGlowTest, public ::testing::WithParamInterface<BlinkCase> {
 protected:
     // Lit coronas carry 0.45 of Shotgun, dark ones (0, 0, 0).
@@ -232,6 +236,10 @@ struct FlickerOrderCase {
     int flickerDraw;
 };
 
+void PrintTo(const FlickerOrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FlickerOrderTest : public ColouredGlowTest,
                          public ::testing::WithParamInterface<FlickerOrderCase> {};
 
@@ -261,6 +269,10 @@ struct RadiusCase {
     int draw;
     float radius;
 };
+
+void PrintTo(const RadiusCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LightRadiusTest : public ColouredGlowTest,
                         public ::testing::WithParamInterface<RadiusCase> {};
@@ -302,6 +314,10 @@ struct LightGateCase {
     std::uint8_t playerByte;
     std::vector<std::string> events;
 };
+
+void PrintTo(const LightGateCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LightGateTest : public ColouredGlowTest,
                       public ::testing::WithParamInterface<LightGateCase> {};
@@ -351,6 +367,10 @@ struct ColourCase {
     int red, green, blue;  // of the first corona: lit blinking or centred
     int shadowRed, shadowGreen, shadowBlue;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ColourLookupTest : public ColouredGlowTest,
                          public ::testing::WithParamInterface<ColourCase> {};

@@ -114,6 +114,10 @@ struct MatrixCase {
     std::vector<CVector> expected;
 };
 
+void PrintTo(const MatrixCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MatrixPathTest : public ExtentCoronaTest, public ::testing::WithParamInterface<MatrixCase> {};
 
 TEST_P(MatrixPathTest, WorldPointIsTranslationPlusTheRowsInTheirOrder) {
@@ -186,6 +190,10 @@ struct AxisCase {
     int axis;         // 0 x, 1 y, 2 z
     float offsets[4];
 };
+
+void PrintTo(const AxisCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AxisChoiceTest : public ExtentCoronaTest, public ::testing::WithParamInterface<AxisCase> {};
 
@@ -277,6 +285,10 @@ struct MissingCase {
     bool modelInfo;
     bool boxPointer;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MissingExtentTest : public ExtentCoronaTest,
                           public ::testing::WithParamInterface<MissingCase> {};

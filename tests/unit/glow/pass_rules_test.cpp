@@ -54,6 +54,10 @@ struct CutsceneCase {
     bool glows;
 };
 
+void PrintTo(const CutsceneCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CutsceneRuleTest : public GlowTest, public ::testing::WithParamInterface<CutsceneCase> {};
 
 TEST_P(CutsceneRuleTest, HostUpdateAlwaysRunsGlowOnlyWhenAllowed) {
@@ -85,6 +89,10 @@ struct SlotCase {
     std::int32_t objectState;
     bool glows;
 };
+
+void PrintTo(const SlotCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SlotRuleTest : public GlowTest, public ::testing::WithParamInterface<SlotCase> {};
 
@@ -134,6 +142,10 @@ struct ModelCase {
     float expectedFarClip;  // 40 for the pulse glows, 65 for the blinking coronas
     float expectedSizeFactor;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ClassificationTest : public GlowTest, public ::testing::WithParamInterface<ModelCase> {};
 

@@ -26,6 +26,10 @@ struct ColumnsCase {
     unsigned char coronaType;
 };
 
+void PrintTo(const ColumnsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ColumnsTest : public GlowTest, public ::testing::WithParamInterface<ColumnsCase> {};
 
 TEST_P(ColumnsTest, CoronaAndShadowCarryEveryValueOfTheirColumns) {
@@ -93,6 +97,10 @@ struct BrightnessCase {
     std::uint32_t k;   // pulse step, 0 ... 2047
     int expected;      // grey level for collectibles, green for money
 };
+
+void PrintTo(const BrightnessCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrightnessTest : public GlowTest, public ::testing::WithParamInterface<BrightnessCase> {};
 
@@ -218,6 +226,10 @@ struct RangeCase {
     CVector position;
     bool glows;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RangeTest : public GlowTest, public ::testing::WithParamInterface<RangeCase> {};
 

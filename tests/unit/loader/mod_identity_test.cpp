@@ -1,7 +1,5 @@
 #include <orvalis/mod_info.h>
 
-#include "loader/mod_identity.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +13,7 @@ TEST(LibraryModInfoTest, RecordIsFilledWithThePluginsIdentity) {
 
     EXPECT_STREQ(modinfo->szName, "KARVO Orvalis");
     EXPECT_STREQ(modinfo->szVersion, "1.4");
-    EXPECT_STREQ(modinfo->szAuthor, mod_identity::kAuthors);
+    EXPECT_STREQ(modinfo->szAuthor, "The Orvalis developers");
     EXPECT_EQ(modinfo->nMajor, 1);
     EXPECT_EQ(modinfo->nMinor, 4);
     EXPECT_EQ(modinfo->nRevision, 0);
@@ -24,7 +22,7 @@ TEST(LibraryModInfoTest, RecordIsFilledWithThePluginsIdentity) {
 
 TEST(LibraryModInfoTest, IdentifierIsLowerCaseReverseDomain) {
     const std::string identifier = modinfo->szIdentifier;
-    EXPECT_EQ(identifier, mod_identity::kIdentifier);
+    EXPECT_EQ(identifier, "org.orvalis.pickupglow");
     EXPECT_EQ(identifier.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789._"),
               std::string::npos)
         << identifier;
