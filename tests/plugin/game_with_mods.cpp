@@ -72,3 +72,11 @@ std::vector<karvo::HostCall> GameWithMods::RunFrame() {
 const std::vector<LoggedLine>& GameWithMods::Lines() const {
     return g_lines;
 }
+
+const karvo::Object* PlaceModelPickup(int slot, std::uint16_t model, CVector position) {
+    karvo::SetModel(model, {true, {0.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.2f}});
+    karvo::ObjectSpec object;
+    object.modelId = model;
+    object.position = position;
+    return PlacePickup(slot, object);
+}

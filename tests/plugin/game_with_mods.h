@@ -47,3 +47,6 @@ private:
     TemporaryFolder folder_;
     void* orvalis_ = nullptr;
 };
+
+// A pickup in `slot` showing an object of the model, which gets a small box.
+const karvo::Object* PlaceModelPickup(int slot, std::uint16_t model, CVector position);

@@ -82,9 +82,11 @@ std::vector<zarn_loader::HookRecord> HooksOf(const std::string& function) {
 TEST(HookingMod, HooksChainWithOrvalisAndWithALaterHook) {
     RunInChild([] {
         GameWithMods game;
-        const karvo::Object* modsHidden = PlacePickup(0, kModsHiddenModel, {0.0f, 10.0f, 0.0f});
-        const karvo::Object* shotgun = PlacePickup(1, kShotgunModel, {3.0f, 10.0f, 0.0f});
-        const karvo::Object* testsHidden = PlacePickup(2, kTestsHiddenModel, {6.0f, 10.0f, 0.0f});
+        const karvo::Object* modsHidden =
+            PlaceModelPickup(0, kModsHiddenModel, {0.0f, 10.0f, 0.0f});
+        const karvo::Object* shotgun = PlaceModelPickup(1, kShotgunModel, {3.0f, 10.0f, 0.0f});
+        const karvo::Object* testsHidden =
+            PlaceModelPickup(2, kTestsHiddenModel, {6.0f, 10.0f, 0.0f});
         const zarn_loader::ModLoadResult orvalis = game.StartOrvalis();
         ASSERT_EQ(orvalis.status, ModLoadStatus::kLoaded) << orvalis.error;
         game.BlinkInStep();
@@ -146,7 +148,8 @@ TEST(HookingMod, LoadsAndCountsFramesWithoutOrvalisBeforeIt) {
         SCOPED_TRACE(orvalisAfter ? "Orvalis after it" : "no Orvalis");
         RunInChild([orvalisAfter] {
             GameWithMods game;
-            const karvo::Object* modsHidden = PlacePickup(0, kModsHiddenModel, {0.0f, 10.0f, 0.0f});
+            const karvo::Object* modsHidden =
+                PlaceModelPickup(0, kModsHiddenModel, {0.0f, 10.0f, 0.0f});
             karvo::SetClock(kClockAtStepFive);
             const zarn_loader::ModLoadResult mod =
                 zarn_loader::LoadMod(HOOKING_MOD_PATH, kGamePackage);

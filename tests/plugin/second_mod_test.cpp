@@ -21,7 +21,6 @@ using zarn_loader::ModLoadStatus;
 
 constexpr std::uint16_t kLanternModel = 1580;  // the second plug-in's model
 constexpr std::uint16_t kShotgunModel = 349;
-const karvo::ModelSpec kSmallBox{true, {0.0f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.2f}};
 
 // Outer and inner corona both lit, no flicker draw: blink step 5.
 constexpr std::uint32_t kClockAtStepFive = 5 * 512 + 100;
@@ -131,12 +130,8 @@ TEST_P(SecondModStart, RecoloursItsModelOnTheNextFrameAndKeepsItsOwnKeys) {
         if (c.storedBefore != nullptr) {
             game.WriteConfig("SecondMod", c.storedBefore);
         }
-        karvo::SetModel(kLanternModel, kSmallBox);
-        karvo::SetModel(kShotgunModel, kSmallBox);
-        const karvo::Object* lantern =
-            PlacePickup(0, {.position = {0.0f, 10.0f, 0.0f}, .modelId = kLanternModel});
-        const karvo::Object* shotgun =
-            PlacePickup(1, {.position = {3.0f, 10.0f, 0.0f}, .modelId = kShotgunModel});
+        const karvo::Object* lantern = PlaceModelPickup(0, kLanternModel, {0.0f, 10.0f, 0.0f});
+        const karvo::Object* shotgun = PlaceModelPickup(1, kShotgunModel, {3.0f, 10.0f, 0.0f});
         const zarn_loader::ModLoadResult orvalis = game.StartOrvalis();
         ASSERT_EQ(orvalis.status, ModLoadStatus::kLoaded) << orvalis.error;
         game.BlinkInStep();
