@@ -19,7 +19,8 @@ if [ ! -x "$DRIVER" ]; then
 fi
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
 
-# Prints "<all> <host>": instructions collected, and those inside the counting host.
+# Prints "<all> <host>": instructions collected, and those inside the counting host (its
+# services and the captures that pack their calls).
 collect() {
     local mode="$1" frames="$2" function="$3" out
     out=$(mktemp)
@@ -27,7 +28,7 @@ collect() {
         "$DRIVER" "$frames" "$mode" >/dev/null 2>&1
     callgrind_annotate --auto=no --threshold=100 "$out" 2>/dev/null | awk '
         /PROGRAM TOTALS/ { gsub(",", "", $1); all = $1 }
-        /counting_host\.cpp:counting_host::|:void Capture[A-Za-z]+<&counting_host::/ {
+        /(counting_host\.cpp|host_calls\.h):(counting_host::|void Capture[A-Za-z]+<)/ {
             gsub(",", "", $1); host += $1 }
         END { printf "%d %d\n", all, host }'
     rm -f "$out"

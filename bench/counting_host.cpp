@@ -31,16 +31,19 @@ std::uint64_t Bits(Value value) {
     return static_cast<std::uint64_t>(value);
 }
 
-template <typename Record>
-std::uint64_t SumOfArguments(const Record& call) {
-    return std::apply([&](const auto&... argument) { return (Bits(call.*argument.member) + ...); },
-                      kArgumentsOf<Record>);
-}
 
 // Sums can be formed in any order, so the compiler adds the arguments as a tree.
 void Fold(std::uint64_t sum) {
     ++g_tally.calls;
     g_tally.checksum += sum;
+}
+
+// Inlined into its capture, so that the packed call never reaches memory: the fold reads
+// the arguments where the call left them, as a service taking them one by one would.
+template <typename Record>
+[[gnu::always_inline]] inline void FoldArguments(const Record& call) {
+    Fold(std::apply([&](const auto&... argument) { return (Bits(call.*argument.member) + ...); },
+                    kArgumentsOf<Record>));
 }
 
 }  // namespace
@@ -59,9 +62,9 @@ void InstallCountingHost(CPed* player) {
 }
 
 void ReinstallCountingHost() {
-    RegisterCorona = &CaptureCorona<&counting_host::Corona>;
-    StoreStaticShadow = &CaptureShadow<&counting_host::Shadow>;
-    AddLight = &CaptureLight<&counting_host::Light>;
+    RegisterCorona = &CaptureCorona<&FoldArguments<CoronaCall>>;
+    StoreStaticShadow = &CaptureShadow<&FoldArguments<ShadowCall>>;
+    AddLight = &CaptureLight<&FoldArguments<LightCall>>;
     FindPlayerPed = &counting_host::FindPlayerPed;
     TransformPoint = &counting_host::TransformPoint;
     ProcessGame = &counting_host::ProcessGame;
@@ -70,15 +73,15 @@ void ReinstallCountingHost() {
 namespace counting_host {
 
 void Corona(const CoronaCall& call) {
-    Fold(SumOfArguments(call));
+    FoldArguments(call);
 }
 
 void Shadow(const ShadowCall& call) {
-    Fold(SumOfArguments(call));
+    FoldArguments(call);
 }
 
 void Light(const LightCall& call) {
-    Fold(SumOfArguments(call));
+    FoldArguments(call);
 }
 
 CPed* FindPlayerPed(int playerId) {

@@ -1,19 +1,18 @@
 #include "child_coverage.h"
 
+#include "elf_file.h"
 #include "fuzz_check.h"
 
 #include <dlfcn.h>
-#include <elf.h>
 #include <link.h>
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace fuzz {
 namespace {
@@ -37,36 +36,16 @@ struct Prepared {
 
 Prepared g_prepared;
 
-template <typename Record>
-Record ReadRecord(const std::vector<char>& image, std::size_t offset) {
-    Require(offset + sizeof(Record) <= image.size(), "the library's ELF headers lie in its file");
-    Record record;
-    std::memcpy(&record, image.data() + offset, sizeof(Record));
-    return record;
-}
-
 // The counter section's address and size as the file lays them out.
 void FindCounterSection(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> image{std::istreambuf_iterator<char>(file),
-                                  std::istreambuf_iterator<char>()};
-    const auto header = ReadRecord<Elf64_Ehdr>(image, 0);
-    Require(std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0, "the plug-in is an ELF file");
-    const auto names = ReadRecord<Elf64_Shdr>(
-        image, header.e_shoff + std::size_t{header.e_shstrndx} * sizeof(Elf64_Shdr));
-    for (std::size_t index = 0; index < header.e_shnum; ++index) {
-        const auto section =
-            ReadRecord<Elf64_Shdr>(image, header.e_shoff + index * sizeof(Elf64_Shdr));
-        const std::size_t nameOffset = names.sh_offset + section.sh_name;
-        Require(nameOffset < image.size(), "section names lie in the file");
-        if (std::strncmp(image.data() + nameOffset, kCounterSection, image.size() - nameOffset) ==
-            0) {
-            g_prepared.sectionAddress = section.sh_addr;
-            g_prepared.sectionSize = section.sh_size;
-            return;
-        }
-    }
-    Require(false, "the plug-in carries coverage counters (built with -fsanitize=fuzzer-no-link)");
+    std::string error;
+    const std::unique_ptr<ElfFile> file = ElfFile::Open(path, &error);
+    Require(file != nullptr, "the plug-in is a 64-bit ELF file");
+    const std::optional<ElfSection> section = file->Section(kCounterSection);
+    Require(section.has_value(),
+            "the plug-in carries coverage counters (built with -fsanitize=fuzzer-no-link)");
+    g_prepared.sectionAddress = section->address;
+    g_prepared.sectionSize = section->size;
 }
 
 // Replaces the counters' private pages with shared ones of the same content.

@@ -1,7 +1,7 @@
 // libKARVO.so as the plug-in binds it: every host symbol text exported with the right
 // kind, nothing else but the control interface, and the two fixed locations at exactly
 // the game's offsets from the load address.
-#include "elf_symbols.h"
+#include "elf_file.h"
 
 #include "karvo_world.h"
 
@@ -13,7 +13,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,20 +54,22 @@ bool IsControlInterface(const std::string& name) {
 class KarvoSymbolTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        symbols_ = ReadDynamicSymbols(KARVO_LIBRARY_PATH, error_);
-        ASSERT_TRUE(error_.empty()) << error_;
+        const std::unique_ptr<ElfFile> file = ElfFile::Open(KARVO_LIBRARY_PATH, &error_);
+        ASSERT_NE(file, nullptr) << error_;
+        std::optional<std::vector<ElfSymbol>> symbols = file->DynamicSymbols(&error_);
+        ASSERT_TRUE(symbols.has_value()) << error_;
+        symbols_ = std::move(*symbols);
     }
 
-    std::vector<DynamicSymbol> symbols_;
+    std::vector<ElfSymbol> symbols_;
     std::string error_;
 };
 
 TEST_F(KarvoSymbolTable, ExportsEveryHostTextAsADefinedSymbolOfItsKind) {
     for (const ExpectedSymbol& host : kHostSymbols) {
         SCOPED_TRACE(host.text);
-        const auto found =
-            std::find_if(symbols_.begin(), symbols_.end(),
-                         [&](const DynamicSymbol& s) { return s.name == host.text; });
+        const auto found = std::find_if(symbols_.begin(), symbols_.end(),
+                                        [&](const ElfSymbol& s) { return s.name == host.text; });
         ASSERT_NE(found, symbols_.end());
         EXPECT_TRUE(found->defined);
         EXPECT_EQ(found->binding, STB_GLOBAL);
@@ -72,7 +78,7 @@ TEST_F(KarvoSymbolTable, ExportsEveryHostTextAsADefinedSymbolOfItsKind) {
 }
 
 TEST_F(KarvoSymbolTable, ExportsNothingButHostTextsAndTheControlInterface) {
-    for (const DynamicSymbol& symbol : symbols_) {
+    for (const ElfSymbol& symbol : symbols_) {
         if (!symbol.defined || symbol.name.empty() || symbol.type == STT_SECTION) {
             continue;
         }

@@ -1,0 +1,47 @@
+// A 64-bit ELF file as the tests and fuzzers read it, through libelf: its dynamic symbols,
+// the libraries it needs and where a section lies. Runs on the target itself (also under
+// qemu), so no binutils.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ElfSymbol {
+    std::string name;
+    unsigned char type;     // STT_FUNC, STT_OBJECT, ...
+    unsigned char binding;  // STB_GLOBAL, STB_WEAK, ...
+    bool defined;           // false for what the file imports (SHN_UNDEF)
+};
+
+struct ElfSection {
+    std::uint64_t address;  // as linked, before a load address is added
+    std::uint64_t size;
+};
+
+class ElfFile {
+public:
+    // Null with the reason in *error when the file cannot be opened or is no 64-bit
+    // little-endian ELF file.
+    static std::unique_ptr<ElfFile> Open(const std::string& path, std::string* error);
+    ~ElfFile();
+    ElfFile(const ElfFile&) = delete;
+    ElfFile& operator=(const ElfFile&) = delete;
+
+    // The dynamic symbol table without its reserved null entry; null with the reason in
+    // *error when there is none or it is malformed.
+    std::optional<std::vector<ElfSymbol>> DynamicSymbols(std::string* error) const;
+    // The NEEDED entries of the dynamic section, in order; null as above.
+    std::optional<std::vector<std::string>> NeededLibraries(std::string* error) const;
+    // The section of that name; null when there is none.
+    std::optional<ElfSection> Section(const std::string& name) const;
+
+private:
+    ElfFile(std::string path, int descriptor, struct Elf* elf);
+
+    std::string path_;
+    int descriptor_;
+    struct Elf* elf_;
+};
