@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -22,15 +23,29 @@ std::uint64_t Bits(const void* pointer) {
 std::uint64_t Bits(const CVector& vector) {
     return (Bits(vector.x) + Bits(vector.y)) + Bits(vector.z);
 }
-// Where a vector lies differs between a frame and its replay; its value is folded instead.
-std::uint64_t Bits(const CVector*) {
-    return 0;
+// A vector passed by address is read through it, as the host would read it; where it
+// lies differs between a frame and its replay, so the address itself is not folded.
+std::uint64_t Bits(const CVector* vector) {
+    return Bits(*vector);
 }
 template <std::integral Value>
 std::uint64_t Bits(Value value) {
     return static_cast<std::uint64_t>(value);
 }
 
+// The record's copy of a vector passed by address counts once, through the address:
+// the capture's copy is then dead code, and the call costs what one taking its
+// arguments one by one would.
+template <typename Record, typename Member>
+std::uint64_t BitsOf(const Record& call, Member member) {
+    if constexpr (requires { &Record::positionAddress; } &&
+                  std::is_same_v<Member, CVector Record::*>) {
+        if (member == &Record::position) {
+            return 0;
+        }
+    }
+    return Bits(call.*member);
+}
 
 // Sums can be formed in any order, so the compiler adds the arguments as a tree.
 void Fold(std::uint64_t sum) {
@@ -42,7 +57,7 @@ void Fold(std::uint64_t sum) {
 // the arguments where the call left them, as a service taking them one by one would.
 template <typename Record>
 [[gnu::always_inline]] inline void FoldArguments(const Record& call) {
-    Fold(std::apply([&](const auto&... argument) { return (Bits(call.*argument.member) + ...); },
+    Fold(std::apply([&](const auto&... argument) { return (BitsOf(call, argument.member) + ...); },
                     kArgumentsOf<Record>));
 }
 
