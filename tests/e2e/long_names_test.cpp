@@ -2,14 +2,13 @@
 // real file: the first start writes each default under the names cut to 63, the player
 // edits those lines, and the next two starts find the edits and keep them.
 #include "child_process.h"
+#include "temporary_folder.h"
 #include "zarn_loader.h"
 
 #include <orvalis/config.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -51,11 +50,10 @@ Read StartAndRead(const std::string& folder) {
 }
 
 TEST(LongNames, PlayersEditsOfTheWrittenLinesSurviveTwoRestarts) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orvalis-long-names-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string folder = pattern;
-    const std::string file = folder + "/" + kStoreName + ".ini";
+    const TemporaryFolder temporary;
+    ASSERT_FALSE(temporary.Path().empty());
+    const std::string folder = temporary.Path();
+    const std::string file = temporary.File(std::string(kStoreName) + ".ini");
 
     RunInChild([&] {
         const Read first = StartAndRead(folder);
@@ -82,8 +80,6 @@ TEST(LongNames, PlayersEditsOfTheWrittenLinesSurviveTwoRestarts) {
         });
         EXPECT_EQ(ReadFile(file), edited) << "the file keeps what the player wrote";
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls
     }
     return glow;
 }
+
 std::vector<karvo::CallDetails> DetailsOf(const std::vector<karvo::HostCall>& calls) {
     std::vector<karvo::CallDetails> details;
     for (const karvo::HostCall& call : calls) {

@@ -49,5 +49,6 @@ private:
 
 // The glow's calls only, without the game's own update.
 std::vector<karvo::HostCall> GlowCalls(const std::vector<karvo::HostCall>& calls);
+
 // What the calls asked of the game, without the frame counter, which moves on.
 std::vector<karvo::CallDetails> DetailsOf(const std::vector<karvo::HostCall>& calls);

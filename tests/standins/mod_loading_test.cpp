@@ -111,15 +111,14 @@ struct UnloadOutcome {
 TEST(ModUnloading, ClosesAStartedPluginOnceAndNothingElse) {
     const auto outcome = RunInChild<UnloadOutcome>([] {
         UnloadOutcome result{};
-        zarn_loader::ModLoadResult mod =
-            zarn_loader::LoadMod(TEST_PLUGIN_PATH, mod_identity::kGamePackage);
+        zarn_loader::ModLoadResult mod = zarn_loader::LoadMod(TEST_PLUGIN_PATH, kGamePackage);
         result.unloaded = zarn_loader::UnloadMod(mod);
         result.status = mod.status;
         result.handleAndIdentityCleared = mod.handle == nullptr && mod.modInfo == nullptr;
         result.stillMapped = dlopen(TEST_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD) != nullptr;
         result.unloadedAgain = zarn_loader::UnloadMod(mod);
         zarn_loader::ModLoadResult refused =
-            zarn_loader::LoadMod(TEST_PLUGIN_OTHER_GAME_PATH, mod_identity::kGamePackage);
+            zarn_loader::LoadMod(TEST_PLUGIN_OTHER_GAME_PATH, kGamePackage);
         result.unloadedRefused = zarn_loader::UnloadMod(refused);
         return result;
     });
