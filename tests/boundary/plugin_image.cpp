@@ -4,9 +4,43 @@
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <utility>
+
+namespace {
+
+std::optional<ElfImage> ReadImage(const std::string& path, std::string* error) {
+    const std::unique_ptr<ElfFile> file = ElfFile::Open(path, error);
+    if (file == nullptr) return std::nullopt;
+    std::optional<std::vector<ElfSymbol>> symbols = file->DynamicSymbols(error);
+    std::optional<std::vector<std::string>> needed =
+        symbols ? file->NeededLibraries(error) : std::nullopt;
+    std::optional<std::vector<LoadSegment>> segments =
+        needed ? file->LoadSegments(error) : std::nullopt;
+    std::optional<std::vector<std::string>> sections =
+        segments ? file->SectionNames(error) : std::nullopt;
+    if (!sections) return std::nullopt;
+    return ElfImage{file->FileType(),
+                    file->Machine(),
+                    std::move(*symbols),
+                    std::move(*needed),
+                    file->DynamicValue(DT_FLAGS_1).value_or(0),
+                    std::move(*segments),
+                    std::move(*sections)};
+}
+
+// Global, weak or unique binding: visible to other modules.
+bool IsVisible(const ElfSymbol& symbol) {
+    return symbol.binding == STB_GLOBAL || symbol.binding == STB_WEAK ||
+           symbol.binding == STB_GNU_UNIQUE;
+}
+
+}  // namespace
 
 const char* CheckedPluginPath() {
     const char* given = std::getenv("ORVALIS_CHECKED_PLUGIN");
@@ -15,7 +49,7 @@ const char* CheckedPluginPath() {
 
 const ElfImage* PluginImage() {
     static std::string error;
-    static const std::optional<ElfImage> image = ReadElfImage(CheckedPluginPath(), &error);
+    static const std::optional<ElfImage> image = ReadImage(CheckedPluginPath(), &error);
     if (!image) ADD_FAILURE() << error;
     return image ? &*image : nullptr;
 }
@@ -32,8 +66,8 @@ std::set<std::string> InterfaceList() {
 
 std::set<std::string> ExportedSymbols(const ElfImage& image) {
     std::set<std::string> names;
-    for (const DynamicSymbol& symbol : image.dynamicSymbols) {
-        if (symbol.defined && symbol.global) names.insert(InterfaceSpelling(symbol.name));
+    for (const ElfSymbol& symbol : image.dynamicSymbols) {
+        if (symbol.defined && IsVisible(symbol)) names.insert(InterfaceSpelling(symbol.name));
     }
     return names;
 }

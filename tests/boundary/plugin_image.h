@@ -1,10 +1,23 @@
 // The checked plug-in's ELF image and the checked-in list of what it exports.
 #pragma once
 
-#include "elf_image.h"
+#include "elf_file.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
+
+// What a shared library is, offers and needs, and how it is laid out.
+struct ElfImage {
+    std::uint16_t fileType;  // ET_DYN for a shared object
+    std::uint16_t machine;   // EM_AARCH64, EM_X86_64, ...
+    std::vector<ElfSymbol> dynamicSymbols;
+    std::vector<std::string> neededLibraries;
+    std::uint64_t flags1 = 0;  // the DT_FLAGS_1 entry's value; 0 without one
+    std::vector<LoadSegment> loadSegments;
+    std::vector<std::string> sectionNames;
+};
 
 // The built plug-in, or the file that ORVALIS_CHECKED_PLUGIN names: the release script
 // checks the packed library with this same program.

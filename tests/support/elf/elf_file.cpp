@@ -52,6 +52,58 @@ ElfFile::~ElfFile() {
     close(descriptor_);
 }
 
+std::uint16_t ElfFile::FileType() const {
+    GElf_Ehdr header;
+    return gelf_getehdr(elf_, &header) != nullptr ? header.e_type : ET_NONE;
+}
+
+std::uint16_t ElfFile::Machine() const {
+    GElf_Ehdr header;
+    return gelf_getehdr(elf_, &header) != nullptr ? header.e_machine : EM_NONE;
+}
+
+std::optional<std::vector<LoadSegment>> ElfFile::LoadSegments(std::string* error) const {
+    std::size_t count = 0;
+    if (elf_getphdrnum(elf_, &count) != 0) {
+        *error = path_ + ": malformed program headers";
+        return std::nullopt;
+    }
+    std::vector<LoadSegment> segments;
+    for (std::size_t i = 0; i < count; ++i) {
+        GElf_Phdr segment;
+        if (gelf_getphdr(elf_, static_cast<int>(i), &segment) == nullptr) {
+            *error = path_ + ": malformed program headers";
+            return std::nullopt;
+        }
+        if (segment.p_type == PT_LOAD) {
+            segments.push_back({segment.p_offset, segment.p_vaddr, segment.p_align});
+        }
+    }
+    return segments;
+}
+
+std::optional<std::vector<std::string>> ElfFile::SectionNames(std::string* error) const {
+    std::size_t names = 0;
+    if (elf_getshdrstrndx(elf_, &names) != 0) {
+        *error = path_ + ": no section names";
+        return std::nullopt;
+    }
+    std::vector<std::string> found;
+    for (Elf_Scn* section = elf_nextscn(elf_, nullptr); section != nullptr;
+         section = elf_nextscn(elf_, section)) {
+        GElf_Shdr header;
+        const char* name = gelf_getshdr(section, &header) != nullptr
+                               ? elf_strptr(elf_, names, header.sh_name)
+                               : nullptr;
+        if (name == nullptr) {
+            *error = path_ + ": malformed section names";
+            return std::nullopt;
+        }
+        found.push_back(name);
+    }
+    return found;
+}
+
 std::optional<std::vector<ElfSymbol>> ElfFile::DynamicSymbols(std::string* error) const {
     GElf_Shdr header;
     Elf_Scn* table = SectionOfType(elf_, SHT_DYNSYM, &header);
@@ -108,6 +160,26 @@ std::optional<std::vector<std::string>> ElfFile::NeededLibraries(std::string* er
         needed.push_back(name);
     }
     return needed;
+}
+
+std::optional<std::uint64_t> ElfFile::DynamicValue(std::int64_t tag) const {
+    GElf_Shdr header;
+    Elf_Scn* dynamic = SectionOfType(elf_, SHT_DYNAMIC, &header);
+    Elf_Data* data = dynamic != nullptr ? elf_getdata(dynamic, nullptr) : nullptr;
+    if (data == nullptr || header.sh_entsize == 0) {
+        return std::nullopt;
+    }
+    const std::size_t count = header.sh_size / header.sh_entsize;
+    for (std::size_t i = 0; i < count; ++i) {
+        GElf_Dyn entry;
+        if (gelf_getdyn(data, static_cast<int>(i), &entry) == nullptr || entry.d_tag == DT_NULL) {
+            break;
+        }
+        if (entry.d_tag == tag) {
+            return entry.d_un.d_val;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<ElfSection> ElfFile::Section(const std::string& name) const {

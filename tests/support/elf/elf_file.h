@@ -1,5 +1,5 @@
-// A 64-bit ELF file as the tests and fuzzers read it, through libelf: its dynamic symbols,
-// the libraries it needs and where a section lies. Runs on the target itself (also under
+// A 64-bit ELF file as the tests and fuzzers read it, through libelf: its header, dynamic
+// symbols and entries, load segments and sections. Runs on the target itself (also under
 // qemu), so no binutils.
 #pragma once
 
@@ -16,6 +16,12 @@ struct ElfSymbol {
     bool defined;           // false for what the file imports (SHN_UNDEF)
 };
 
+struct LoadSegment {
+    std::uint64_t offset;
+    std::uint64_t address;
+    std::uint64_t alignment;
+};
+
 struct ElfSection {
     std::uint64_t address;  // as linked, before a load address is added
     std::uint64_t size;
@@ -30,11 +36,22 @@ public:
     ElfFile(const ElfFile&) = delete;
     ElfFile& operator=(const ElfFile&) = delete;
 
+    std::uint16_t FileType() const;  // ET_DYN for a shared object
+    std::uint16_t Machine() const;   // EM_AARCH64, EM_X86_64, ...
+
     // The dynamic symbol table without its reserved null entry; null with the reason in
     // *error when there is none or it is malformed.
     std::optional<std::vector<ElfSymbol>> DynamicSymbols(std::string* error) const;
     // The NEEDED entries of the dynamic section, in order; null as above.
     std::optional<std::vector<std::string>> NeededLibraries(std::string* error) const;
+    // The value of the dynamic section's first entry with the tag (DT_FLAGS_1, ...); null
+    // when there is none.
+    std::optional<std::uint64_t> DynamicValue(std::int64_t tag) const;
+    // The PT_LOAD program headers in order; null with the reason in *error when the
+    // program headers are malformed.
+    std::optional<std::vector<LoadSegment>> LoadSegments(std::string* error) const;
+    // Every section's name in order; null as above.
+    std::optional<std::vector<std::string>> SectionNames(std::string* error) const;
     // The section of that name; null when there is none.
     std::optional<ElfSection> Section(const std::string& name) const;
 
