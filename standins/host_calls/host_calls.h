@@ -85,6 +85,9 @@ struct NamedMember {
     const char* name;
     Value Record::*member;
 };
+// Spelled out for compilers that deduce no aggregate's arguments.
+template <typename Record, typename Value>
+NamedMember(const char*, Value Record::*) -> NamedMember<Record, Value>;
 
 template <typename Record>
 inline constexpr auto kArgumentsOf = std::tuple{};
