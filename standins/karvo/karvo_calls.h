@@ -83,7 +83,6 @@ std::vector<Details> CallsOf(const std::vector<HostCall>& calls) {
     return found;
 }
 
-
 // The shared records print as the game's calls, through operators beside their types.
 KARVO_API std::ostream& Print(std::ostream& out, const CVector& vector);
 KARVO_API std::ostream& Print(std::ostream& out, const CoronaCall& call);
