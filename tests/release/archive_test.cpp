@@ -4,7 +4,7 @@
 // Run by the release script (ORVALIS_RELEASE_ARCHIVE, ORVALIS_RELEASE_UNPACKED); the same
 // script checks the libraries' exports, NEEDED lists and pages with the boundary test programs.
 #include "default_settings.h"
-#include "elf_image.h"
+#include "elf_file.h"
 
 #include <elf.h>
 
@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,17 +60,21 @@ protected:
 
     void CheckLibrary(const fs::path& path) const {
         std::string error;
-        const std::optional<ElfImage> image = ReadElfImage(path.string(), &error);
-        ASSERT_TRUE(image.has_value()) << error;
-        EXPECT_EQ(image->fileType, ET_DYN);
-        EXPECT_EQ(image->machine, EM_AARCH64);
+        const std::unique_ptr<ElfFile> image = ElfFile::Open(path.string(), &error);
+        ASSERT_NE(image, nullptr) << error;
+        EXPECT_EQ(image->FileType(), ET_DYN);
+        EXPECT_EQ(image->Machine(), EM_AARCH64);
+        const std::optional<std::vector<std::string>> sections = image->SectionNames(&error);
+        const std::optional<std::vector<std::string>> neededLibraries =
+            image->NeededLibraries(&error);
+        ASSERT_TRUE(sections && neededLibraries) << error;
         std::vector<std::string> left;
-        for (const std::string& section : image->sectionNames) {
+        for (const std::string& section : *sections) {
             if (section == ".symtab" || section.rfind(".debug", 0) == 0) left.push_back(section);
         }
         EXPECT_TRUE(left.empty()) << "not stripped: " << ::testing::PrintToString(left);
         // A glibc build must never carry the Android ABI's name, nor the reverse.
-        std::set<std::string> needed(image->neededLibraries.begin(), image->neededLibraries.end());
+        std::set<std::string> needed(neededLibraries->begin(), neededLibraries->end());
         const std::string platform = needed.count("libc.so.6") != 0 ? kGlibcPlatform
                                      : needed.count("libc.so") != 0 ? kAndroidPlatform
                                                                     : "no known C library";
