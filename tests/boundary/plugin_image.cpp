@@ -14,7 +14,15 @@
 
 namespace {
 
-std::optional<ElfImage> ReadImage(const std::string& path, std::string* error) {
+// Global, weak or unique binding: visible to other modules.
+bool IsVisible(const ElfSymbol& symbol) {
+    return symbol.binding == STB_GLOBAL || symbol.binding == STB_WEAK ||
+           symbol.binding == STB_GNU_UNIQUE;
+}
+
+}  // namespace
+
+std::optional<ElfImage> ReadElfImage(const std::string& path, std::string* error) {
     const std::unique_ptr<ElfFile> file = ElfFile::Open(path, error);
     if (file == nullptr) return std::nullopt;
     std::optional<std::vector<ElfSymbol>> symbols = file->DynamicSymbols(error);
@@ -34,14 +42,6 @@ std::optional<ElfImage> ReadImage(const std::string& path, std::string* error) {
                     std::move(*sections)};
 }
 
-// Global, weak or unique binding: visible to other modules.
-bool IsVisible(const ElfSymbol& symbol) {
-    return symbol.binding == STB_GLOBAL || symbol.binding == STB_WEAK ||
-           symbol.binding == STB_GNU_UNIQUE;
-}
-
-}  // namespace
-
 const char* CheckedPluginPath() {
     const char* given = std::getenv("ORVALIS_CHECKED_PLUGIN");
     return given != nullptr && *given != '\0' ? given : ORVALIS_PLUGIN_PATH;
@@ -49,7 +49,7 @@ const char* CheckedPluginPath() {
 
 const ElfImage* PluginImage() {
     static std::string error;
-    static const std::optional<ElfImage> image = ReadImage(CheckedPluginPath(), &error);
+    static const std::optional<ElfImage> image = ReadElfImage(CheckedPluginPath(), &error);
     if (!image) ADD_FAILURE() << error;
     return image ? &*image : nullptr;
 }

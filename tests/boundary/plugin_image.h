@@ -4,6 +4,7 @@
 #include "elf_file.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ struct ElfImage {
     std::vector<LoadSegment> loadSegments;
     std::vector<std::string> sectionNames;
 };
+
+// Null with the reason in *error when the file is no 64-bit little-endian ELF file with a
+// dynamic symbol table and a dynamic section.
+std::optional<ElfImage> ReadElfImage(const std::string& path, std::string* error);
 
 // The built plug-in, or the file that ORVALIS_CHECKED_PLUGIN names: the release script
 // checks the packed library with this same program.

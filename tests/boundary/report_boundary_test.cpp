@@ -51,7 +51,7 @@ TEST(ReportImports, HoldNothingOfOrvalisInterface) {
     ASSERT_NE(image, nullptr);
     const std::set<std::string> orvalis = InterfaceList();
     ASSERT_FALSE(orvalis.empty());
-    for (const DynamicSymbol& symbol : image->dynamicSymbols) {
+    for (const ElfSymbol& symbol : image->dynamicSymbols) {
         if (!symbol.defined) {
             EXPECT_EQ(orvalis.count(InterfaceSpelling(symbol.name)), 0u)
                 << "the report imports " << symbol.name;

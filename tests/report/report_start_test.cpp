@@ -55,7 +55,7 @@ TEST(ReportStart, NamesTheIntensityTheFramesCoronaGets) {
         RunInChild([c] {
             GameWithMods game;
             game.WriteConfig("Orvalis", FileWithCentredIntensity(c.text));
-            const karvo::Object* health = PlacePickup(0, kHealthModel, {0.0f, 10.0f, 0.0f});
+            const karvo::Object* health = PlaceModelPickup(0, kHealthModel, {0.0f, 10.0f, 0.0f});
             const LogCapture log;
             ASSERT_EQ(game.StartOrvalis().status, ModLoadStatus::kLoaded);
             ASSERT_EQ(StartReport().status, ModLoadStatus::kLoaded);
