@@ -1,7 +1,7 @@
 // The frame path of the AArch64 library as built: DoPickupGlowing, HookOf_ProcessGame and
 // every function of the library they reach by a direct call or jump hold no fused
 // multiply-add, which would round once where the glow's arithmetic rounds twice.
-#include "elf_sections.h"
+#include "elf_file.h"
 
 #include <capstone/capstone.h>
 #include <elf.h>
@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,8 +22,8 @@ const char* const kRoots[] = {"DoPickupGlowing", "HookOf_ProcessGame"};
 const std::set<std::string> kFusedMnemonics = {"fmadd",  "fmsub", "fnmadd",
                                                "fnmsub", "fmla",  "fmls"};
 
-const ElfSymbol* FunctionAt(const ElfFile& library, std::uint64_t address) {
-    for (const ElfSymbol& symbol : library.symbols) {
+const ElfSymbol* FunctionAt(const std::vector<ElfSymbol>& symbols, std::uint64_t address) {
+    for (const ElfSymbol& symbol : symbols) {
         if (symbol.type == STT_FUNC && symbol.size > 0 && address >= symbol.value &&
             address < symbol.value + symbol.size) {
             return &symbol;
@@ -30,8 +32,8 @@ const ElfSymbol* FunctionAt(const ElfFile& library, std::uint64_t address) {
     return nullptr;
 }
 
-const ElfSymbol* FunctionNamed(const ElfFile& library, const std::string& part) {
-    for (const ElfSymbol& symbol : library.symbols) {
+const ElfSymbol* FunctionNamed(const std::vector<ElfSymbol>& symbols, const std::string& part) {
+    for (const ElfSymbol& symbol : symbols) {
         if (symbol.type == STT_FUNC && symbol.size > 0 &&
             symbol.name.find(part) != std::string::npos) {
             return &symbol;
@@ -58,8 +60,10 @@ std::uint64_t DirectTarget(const cs_insn& instruction) {
 
 TEST(FramePath, HoldsNoFusedMultiplyAdd) {
     std::string error;
-    const std::optional<ElfFile> library = ReadElfFile(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
-    ASSERT_TRUE(library.has_value()) << error;
+    const std::unique_ptr<ElfFile> library = ElfFile::Open(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
+    ASSERT_NE(library, nullptr) << error;
+    const std::optional<std::vector<ElfSymbol>> symbols = library->Symbols(&error);
+    ASSERT_TRUE(symbols.has_value()) << error;
 
     csh disassembler;
     ASSERT_EQ(cs_open(CS_ARCH_ARM64, CS_MODE_ARM, &disassembler), CS_ERR_OK);
@@ -67,7 +71,7 @@ TEST(FramePath, HoldsNoFusedMultiplyAdd) {
 
     std::deque<const ElfSymbol*> pending;
     for (const char* root : kRoots) {
-        const ElfSymbol* function = FunctionNamed(*library, root);
+        const ElfSymbol* function = FunctionNamed(*symbols, root);
         ASSERT_NE(function, nullptr) << root;
         pending.push_back(function);
     }
@@ -95,7 +99,7 @@ TEST(FramePath, HoldsNoFusedMultiplyAdd) {
             const bool leaves =
                 target < function->value || target >= function->value + function->size;
             if (target != 0 && leaves) {
-                if (const ElfSymbol* callee = FunctionAt(*library, target)) {
+                if (const ElfSymbol* callee = FunctionAt(*symbols, target)) {
                     pending.push_back(callee);
                 }
             }
@@ -146,9 +150,11 @@ bool IsConditionalBranch(const std::string& mnemonic) {
 // flags, so no frame set-up may come first.
 TEST(FramePath, DoPickupGlowingTestsTheFlagsWithinEightInstructions) {
     std::string error;
-    const std::optional<ElfFile> library = ReadElfFile(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
-    ASSERT_TRUE(library.has_value()) << error;
-    const ElfSymbol* function = FunctionNamed(*library, "DoPickupGlowing");
+    const std::unique_ptr<ElfFile> library = ElfFile::Open(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
+    ASSERT_NE(library, nullptr) << error;
+    const std::optional<std::vector<ElfSymbol>> symbols = library->Symbols(&error);
+    ASSERT_TRUE(symbols.has_value()) << error;
+    const ElfSymbol* function = FunctionNamed(*symbols, "DoPickupGlowing");
     ASSERT_NE(function, nullptr);
     const std::vector<unsigned char> bytes = library->FunctionBytes(*function);
 

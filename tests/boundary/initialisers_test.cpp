@@ -1,11 +1,13 @@
 // One file fixes the order in which the library's static objects are built: only its
 // object may carry a dynamic initialiser. Any other would run in an order no one chose.
-#include "elf_sections.h"
+#include "elf_file.h"
 
 #include <elf.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,8 +25,8 @@ std::vector<std::string> LibraryObjects() {
     return objects;
 }
 
-bool HasDynamicInitialiser(const ElfFile& object) {
-    for (const ElfSection& section : object.sections) {
+bool HasDynamicInitialiser(const std::vector<ElfSection>& sections) {
+    for (const ElfSection& section : sections) {
         const bool initialisers = section.type == SHT_INIT_ARRAY ||
                                   section.type == SHT_PREINIT_ARRAY ||
                                   section.name.rfind(".ctors", 0) == 0;
@@ -47,9 +49,11 @@ TEST(LibraryInitialisers, OnlyTheFileThatFixesTheOrderHasOne) {
     std::set<std::string> withInitialiser;
     for (const std::string& path : objects) {
         std::string error;
-        const std::optional<ElfFile> object = ReadElfFile(path, &error);
-        ASSERT_TRUE(object.has_value()) << error;
-        if (HasDynamicInitialiser(*object)) withInitialiser.insert(FileName(path));
+        const std::unique_ptr<ElfFile> object = ElfFile::Open(path, &error);
+        ASSERT_NE(object, nullptr) << error;
+        const std::optional<std::vector<ElfSection>> sections = object->Sections(&error);
+        ASSERT_TRUE(sections.has_value()) << error;
+        if (HasDynamicInitialiser(*sections)) withInitialiser.insert(FileName(path));
     }
     ASSERT_EQ(withInitialiser.size(), 1u) << "objects with a dynamic initialiser: " << [&] {
         std::string names;
