@@ -117,6 +117,20 @@ void BenchWorld::FillInactive() {
     }
 }
 
+std::optional<BenchWorld::SlotPlace> BenchWorld::PlaceOf(std::uintptr_t address) const {
+    const auto objects = reinterpret_cast<std::uintptr_t>(objects_.data());
+    const auto matrices = reinterpret_cast<std::uintptr_t>(matrices_.data());
+    if (address >= objects && address - objects < sizeof objects_) {
+        const std::size_t at = address - objects;
+        return SlotPlace{at / sizeof(ObjectRecord), false, at % sizeof(ObjectRecord)};
+    }
+    if (address >= matrices && address - matrices < sizeof matrices_) {
+        const std::size_t at = address - matrices;
+        return SlotPlace{at / sizeof(MatrixRecord), true, at % sizeof(MatrixRecord)};
+    }
+    return std::nullopt;
+}
+
 void BenchWorld::FillSingle(PickupKind kind) {
     Clear();
     Place(0, kind, 0);

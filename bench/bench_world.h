@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // The kinds of pickup the glow tells apart, each with the path it takes through the pass.
 enum class PickupKind {
@@ -39,6 +40,15 @@ public:
 
     // True when the address lies inside one of the world's host records.
     bool Contains(const void* address) const { return Holds(*this, address); }
+
+    // Where an address lies among the slots' records, whatever the world's layout: the
+    // slot, whether in its object or its matrix, and how far into it; null elsewhere.
+    struct SlotPlace {
+        std::size_t slot;
+        bool inMatrix;
+        std::size_t offset;
+    };
+    std::optional<SlotPlace> PlaceOf(std::uintptr_t address) const;
 
 private:
     struct alignas(16) ObjectRecord {

@@ -6,8 +6,9 @@
 //     types, scale and colours, over 85 clocks of the realistic mix (a cutscene in some);
 //   - every kind of pickup alone, over 1,667 clocks;
 //   - every value of a pickup's flags byte.
-// Addresses are hashed as offsets into the world, so that they hash alike from build to
-// build; a vector of the pass's own is hashed by its value alone.
+// Addresses are hashed by the slot whose object or matrix holds them and the offset into
+// it, so that they hash alike from build to build; a vector of the pass's own is hashed by
+// its value alone.
 #include <orvalis/entry_points.h>
 #include <orvalis/settings.h>
 
@@ -75,16 +76,19 @@ struct Sweep {
     Hash hash;
     std::uint64_t calls = 0;
 
-    // Where an address lies: an offset into the world, or outside it (the pass's own).
-    std::uint64_t Place(const void* address) const {
-        if (address == nullptr) {
+    // Where an address lies: a slot's object or matrix and the offset into it, the
+    // shadow texture, elsewhere in the world, or outside it (the pass's own).
+    std::uint64_t Place(std::uintptr_t address) const {
+        if (address == 0) {
             return 0;
         }
-        if (!world->Contains(address)) {
-            return ~0ull;
+        if (const auto place = world->PlaceOf(address)) {
+            return (place->slot << 16 | (place->inMatrix ? 1u << 15 : 0u) | place->offset) + 1;
         }
-        return static_cast<std::uint64_t>(static_cast<const unsigned char*>(address) -
-                                          reinterpret_cast<const unsigned char*>(world));
+        if (address == reinterpret_cast<std::uintptr_t>(world->ShadowTexture())) {
+            return ~1ull;
+        }
+        return world->Contains(reinterpret_cast<const void*>(address)) ? ~2ull : ~0ull;
     }
 
     void Begin(char function) {
@@ -95,7 +99,7 @@ struct Sweep {
     template <typename Value>
     void Argument(const Value& value) {
         if constexpr (std::is_pointer_v<Value>) {
-            hash.Add(Place(value));
+            hash.Add(Place(reinterpret_cast<std::uintptr_t>(value)));
         } else if constexpr (std::is_same_v<Value, CVector>) {
             hash.Add(value.x);
             hash.Add(value.y);
@@ -114,9 +118,9 @@ struct Sweep {
 
 Sweep g_sweep;
 
-// Identifiers are object addresses plus a small number: hashed relative to the world.
+// Identifiers are object addresses plus a small number: hashed by their slot's place.
 std::uint64_t IdInWorld(unsigned long long id) {
-    return static_cast<std::uint64_t>(id) - reinterpret_cast<std::uintptr_t>(g_sweep.world);
+    return g_sweep.Place(static_cast<std::uintptr_t>(id));
 }
 
 void Corona(const CoronaCall& call) {
