@@ -9,8 +9,9 @@
 #   - the modder's package, Orvalis-<version>-<platform>-dev.zip (cmake --install, with the
 #     unstripped copy of component debug), and its .sha256 file;
 #   - the checks: the archive unpacked, its libraries run through the test command's boundary
-#     test programs, every file through the archive test; the package unpacked and the
-#     example second plug-in built against it with the preset's toolchain.
+#     test programs, every file through the archive test; the package unpacked, its
+#     unstripped copy's frame path read for fused multiply-adds, and the example second
+#     plug-in built against it with the preset's toolchain.
 # Build folders that exist are reused. Prints each step; the last line sums up the checks as
 # "N passed, M failed" (a step that cannot be made counts as one failed).
 set -uo pipefail
@@ -148,7 +149,7 @@ unpack() {
 
 make_step "build $PRESET" eval "configure_once $PRESET && cmake --build --preset $PRESET -j $JOBS"
 make_step "host build: the plug-in through the stand-ins, and the checks" eval \
-    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis_boundary_tests orvalis_report_boundary_tests orvalis_archive_tests"
+    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis_boundary_tests orvalis_report_boundary_tests orvalis_frame_path_tests orvalis_archive_tests"
 make_step "Orvalis.ini.default from a first start" first_start_ini
 rm -rf "$OUT"
 make_step "player's archive (cpack)" cpack --config "$BUILD/CPackConfig.cmake"
@@ -162,6 +163,9 @@ gtest_step "boundary" env ORVALIS_CHECKED_PLUGIN="$OUT/unpacked/$NAME/libOrvalis
     "$HOST/tests/boundary/orvalis_boundary_tests"
 gtest_step "report boundary" env REPORT_CHECKED_PLUGIN="$OUT/unpacked/$NAME/libOrvalisReport64.so" \
     "$HOST/tests/boundary/orvalis_report_boundary_tests"
+gtest_step "frame path" env \
+    ORVALIS_CHECKED_UNSTRIPPED_PLUGIN="$OUT/unpacked-dev/$NAME-dev/lib/libOrvalis64.unstripped.so" \
+    "$HOST/tests/boundary/orvalis_frame_path_tests"
 check_step "second plug-in against $NAME-dev.zip" modder_plugin "$NAME-dev"
 gtest_step "archive" env ORVALIS_RELEASE_ARCHIVE="$ROOT/$OUT/$NAME.zip" \
     ORVALIS_RELEASE_UNPACKED="$ROOT/$OUT/unpacked" "$HOST/tests/release/orvalis_archive_tests"

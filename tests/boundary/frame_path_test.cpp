@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -17,6 +18,12 @@
 #include <vector>
 
 namespace {
+
+// The build's own library, or the packed one the release script names.
+const char* CheckedLibraryPath() {
+    const char* given = std::getenv("ORVALIS_CHECKED_UNSTRIPPED_PLUGIN");
+    return given != nullptr && *given != '\0' ? given : ORVALIS_UNSTRIPPED_PLUGIN_PATH;
+}
 
 const char* const kRoots[] = {"DoPickupGlowing", "HookOf_ProcessGame"};
 const std::set<std::string> kFusedMnemonics = {"fmadd",  "fmsub", "fnmadd",
@@ -60,7 +67,7 @@ std::uint64_t DirectTarget(const cs_insn& instruction) {
 
 TEST(FramePath, HoldsNoFusedMultiplyAdd) {
     std::string error;
-    const std::unique_ptr<ElfFile> library = ElfFile::Open(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
+    const std::unique_ptr<ElfFile> library = ElfFile::Open(CheckedLibraryPath(), &error);
     ASSERT_NE(library, nullptr) << error;
     const std::optional<std::vector<ElfSymbol>> symbols = library->Symbols(&error);
     ASSERT_TRUE(symbols.has_value()) << error;
@@ -150,7 +157,7 @@ bool IsConditionalBranch(const std::string& mnemonic) {
 // flags, so no frame set-up may come first.
 TEST(FramePath, DoPickupGlowingTestsTheFlagsWithinEightInstructions) {
     std::string error;
-    const std::unique_ptr<ElfFile> library = ElfFile::Open(ORVALIS_UNSTRIPPED_PLUGIN_PATH, &error);
+    const std::unique_ptr<ElfFile> library = ElfFile::Open(CheckedLibraryPath(), &error);
     ASSERT_NE(library, nullptr) << error;
     const std::optional<std::vector<ElfSymbol>> symbols = library->Symbols(&error);
     ASSERT_TRUE(symbols.has_value()) << error;
