@@ -4,12 +4,13 @@
 add_compile_options(-ffp-contract=off -Wall -Wextra -Wdouble-promotion)
 
 # A Release library is stripped; its debug information lives on in the unstripped copy.
-# Only the shipped libraries need it: the tests and tools of a Release build compile faster
-# without, and builds that only run the suites (the clang presets) leave it out entirely.
+# Only the plug-ins need it (the host preset's RelWithDebInfo gives it to them alone too):
+# the tests and tools compile faster without, and builds that only run the suites (the
+# clang presets) leave it out entirely.
 option(ORVALIS_DEBUG_INFO "Debug information in a Release build, for the unstripped copy" ON)
 function(orvalis_release_debug_info target)
     if(ORVALIS_DEBUG_INFO)
-        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-g>)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-g>)
     endif()
 endfunction()
 
