@@ -5,8 +5,6 @@
 
 #include "karvo_world.h"
 
-#include "host/host_symbols.h"
-
 #include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
@@ -21,24 +19,23 @@
 
 namespace {
 
-using namespace host_symbols;
-
 struct ExpectedSymbol {
     const char* text;
     unsigned char type;
 };
 
+// The game's own texts, written out: a wrong text on either side fails here.
 const ExpectedSymbol kHostSymbols[] = {
-    {kTheCamera, STT_OBJECT},
-    {kTimeInMilliseconds, STT_OBJECT},
-    {kShadowExplosionTex, STT_OBJECT},
-    {kCutsceneRunning, STT_OBJECT},
-    {kRegisterCorona, STT_FUNC},
-    {kStoreStaticShadow, STT_FUNC},
-    {kAddLight, STT_FUNC},
-    {kFindPlayerPed, STT_FUNC},
-    {kTransformPoint, STT_FUNC},
-    {kGameProcess, STT_FUNC},
+    {"TheCamera", STT_OBJECT},
+    {"_ZN6CTimer22m_snTimeInMillisecondsE", STT_OBJECT},
+    {"gpShadowExplosionTex", STT_OBJECT},
+    {"_ZN12CCutsceneMgr10ms_runningE", STT_OBJECT},
+    {"_ZN8CCoronas14RegisterCoronaEyP7CEntityhhhhRK7CVectorffhhhhhfbfbfbb", STT_FUNC},
+    {"_ZN8CShadows17StoreStaticShadowEyhP9RwTextureP7CVectorffffshhhfffbf", STT_FUNC},
+    {"_ZN12CPointLights8AddLightEh7CVectorS0_ffffhbP7CEntity", STT_FUNC},
+    {"_Z13FindPlayerPedi", STT_FUNC},
+    {"_Z14TransformPointR5RwV3dRK16CSimpleTransformRKS_", STT_FUNC},
+    {"_ZN5CGame7ProcessEv", STT_FUNC},
 };
 
 bool IsHostText(const std::string& name) {
