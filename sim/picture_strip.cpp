@@ -109,7 +109,6 @@ void PictureStrip::TagPickups(int panel, const std::vector<bool>& drawn) {
         canvas_.FillRectangle(plate.left, plate.top, plate.right, plate.bottom, kTagPlate);
         StampText(canvas_, plate.left + PictureLayout::kTagPadding,
                   plate.top + PictureLayout::kTagPadding, tag, kTagText, PictureLayout::kTagScale);
-        tags_.push_back({panel, static_cast<int>(i), tag, plate});
     }
 }
 

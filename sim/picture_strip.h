@@ -17,14 +17,6 @@
 
 namespace sim {
 
-// A tag as placed: its pickup (the scene's index), its text and its plate.
-struct PlacedTag {
-    int panel;
-    int pickup;
-    std::string tag;
-    PixelBox plate;
-};
-
 class PictureStrip {
 public:
     // The layout is LayoutFor the same scene and legend.
@@ -37,7 +29,6 @@ public:
     std::optional<std::string> WritePng(const std::string& path) const;
 
     const PictureLayout& Layout() const { return layout_; }
-    const std::vector<PlacedTag>& Tags() const { return tags_; }
 
 private:
     struct Sample {
@@ -55,7 +46,6 @@ private:
     std::vector<CVector> positions_;
     Canvas canvas_;
     std::vector<Sample> brightest_;  // per legend entry
-    std::vector<PlacedTag> tags_;
 };
 
 }  // namespace sim
