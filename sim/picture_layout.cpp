@@ -9,9 +9,6 @@
 namespace sim {
 namespace {
 
-constexpr int kFontCapitalHeight = 7;  // of the font's own pixels
-constexpr int kFontLineHeight = 12;
-
 int CeilDivide(int value, int by) {
     return (value + by - 1) / by;
 }
@@ -106,13 +103,16 @@ int PictureLayout::LegendTop() const {
     return CaptionTop() + CaptionLines() * CaptionLineHeight() + kCaptionEnd;
 }
 
+int PictureLayout::SwatchSize() const {
+    return (kFontCapitalHeight + 1) * TextScale() + 2 * kSwatchOutline;
+}
+
 int PictureLayout::LegendRowHeight() const {
-    return Swatch(0).bottom - Swatch(0).top + kLegendRowGap;
+    return SwatchSize() + kLegendRowGap;
 }
 
 int PictureLayout::LegendColumnWidth() const {
-    const int swatch = (kFontCapitalHeight + 1) * TextScale() + 2;
-    return swatch + kSwatchToText + legendNameWidth + kLegendColumnGap;
+    return SwatchSize() + kSwatchToText + legendNameWidth + kLegendColumnGap;
 }
 
 int PictureLayout::LegendColumns() const {
@@ -127,10 +127,9 @@ int PictureLayout::LegendHeight() const {
 }
 
 PixelBox PictureLayout::Swatch(int entry) const {
-    const int size = (kFontCapitalHeight + 1) * TextScale() + 2;
     const int left = kGap + (entry % LegendColumns()) * LegendColumnWidth();
-    const int top = LegendTop() + (entry / LegendColumns()) * (size + kLegendRowGap);
-    return {left, top, left + size, top + size};
+    const int top = LegendTop() + (entry / LegendColumns()) * LegendRowHeight();
+    return {left, top, left + SwatchSize(), top + SwatchSize()};
 }
 
 int PictureLayout::NameLeft(int entry) const {

@@ -58,6 +58,7 @@ struct PictureLayout {
     static constexpr int kMaxWidth = 1280;  // a common screen's width, where it must be read
     static constexpr int kCaptionLineGap = 4;
     static constexpr int kCaptionEnd = 8;
+    static constexpr int kSwatchOutline = 1;  // in pixels, around the colour
     static constexpr int kSwatchToText = 6;
     static constexpr int kLegendColumnGap = 18;
     static constexpr int kLegendRowGap = 6;
@@ -99,6 +100,7 @@ struct PictureLayout {
     int CaptionLineHeight() const;
     int CaptionLines() const;
     int LegendTop() const;
+    int SwatchSize() const;  // a capital's height and the outline
     int LegendRowHeight() const;
     int LegendColumnWidth() const;
     int LegendColumns() const;

@@ -15,7 +15,7 @@ constexpr Colour kLabel{220.0f, 220.0f, 220.0f};
 constexpr Colour kCaption{150.0f, 154.0f, 160.0f};
 constexpr Colour kSwatchOutline{190.0f, 190.0f, 190.0f};  // shows a black swatch too
 constexpr Colour kTagText{200.0f, 204.0f, 210.0f};
-constexpr Colour kTagPlate{8.0f, 9.0f, 11.0f};
+constexpr Colour kTagPlate = kBackground;
 constexpr int kTextInset = 4;
 
 float Brightness(Colour colour) {
@@ -23,10 +23,11 @@ float Brightness(Colour colour) {
 }
 
 void DrawOutline(Canvas& canvas, const PixelBox& box, Colour colour) {
-    canvas.FillRectangle(box.left, box.top, box.right, box.top + 1, colour);
-    canvas.FillRectangle(box.left, box.bottom - 1, box.right, box.bottom, colour);
-    canvas.FillRectangle(box.left, box.top, box.left + 1, box.bottom, colour);
-    canvas.FillRectangle(box.right - 1, box.top, box.right, box.bottom, colour);
+    const int width = PictureLayout::kSwatchOutline;
+    canvas.FillRectangle(box.left, box.top, box.right, box.top + width, colour);
+    canvas.FillRectangle(box.left, box.bottom - width, box.right, box.bottom, colour);
+    canvas.FillRectangle(box.left, box.top, box.left + width, box.bottom, colour);
+    canvas.FillRectangle(box.right - width, box.top, box.right, box.bottom, colour);
 }
 
 }  // namespace
