@@ -170,6 +170,28 @@ TEST_F(SimTest, DefaultPictureIsTwoRowsOfFourWithin1280Pixels) {
     EXPECT_GT(layout.PanelTop(4), layout.PanelTop(0) + layout.PanelHeight());
 }
 
+struct LayoutCase {
+    int panels;
+    int panelSize;
+    int columns;
+    int rows;
+};
+
+// As many panels to a row as fit 1,280 pixels, the rows as even as they go.
+const LayoutCase kLayouts[] = {
+    {8, 256, 4, 2}, {8, 192, 4, 2}, {8, 96, 8, 1},   {8, 512, 2, 4},
+    {3, 96, 3, 1},  {5, 256, 3, 2}, {1, 1024, 1, 1}, {32, 64, 16, 2},
+};
+
+TEST(PictureLayout, RowsFit1280PixelsAtEveryPanelSize) {
+    for (const LayoutCase& shape : kLayouts) {
+        const sim::PictureLayout layout{shape.panels, shape.panelSize};
+        EXPECT_EQ(layout.Columns(), shape.columns) << shape.panels << " of " << shape.panelSize;
+        EXPECT_EQ(layout.Rows(), shape.rows) << shape.panels << " of " << shape.panelSize;
+        EXPECT_LE(layout.Width(), std::max(1280, shape.panelSize + 12));
+    }
+}
+
 // Every panel names every category at one of its pickups at least, in letters a player
 // can read, not by a colour to match.
 TEST_F(SimTest, EveryCategoryIsTaggedInEveryPanel) {
