@@ -64,6 +64,9 @@ install(FILES $<TARGET_FILE:orvalis> $<TARGET_FILE:orvalis_report>
               ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY.md
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
     DESTINATION . COMPONENT player EXCLUDE_FROM_ALL)
+# Ready settings files, each an Orvalis.ini in a folder of its preset's name.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/presets/ DESTINATION presets COMPONENT player
+    EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Orvalis)

@@ -1,7 +1,7 @@
 # cmake -DREADME=README.md -DOUTPUT=README-players.txt -P PlayersReadme.cmake
 # The README's opening and every section whose level-2 heading speaks of players, with their
 # subsections, in the README's order. Links into the repository keep only their text, and
-# pictures are left out: the archive has neither.
+# pictures (Markdown's or an <img> line) are left out: the archive has neither.
 file(READ ${README} text)
 string(PREPEND text "\n")
 string(REGEX MATCHALL "\n## [^\n]*" headings "${text}")
@@ -41,6 +41,7 @@ if(NOT found)
 endif()
 
 string(REGEX REPLACE "\n!\\[[^]\n]*\\]\\([^)\n]*\\)[^\n]*" "" result "${result}")
+string(REGEX REPLACE "\n *<img [^>\n]*>[^\n]*" "" result "${result}")
 string(REGEX REPLACE "\\[([^]\n]*)\\]\\(([^):\n]*)\\)" "\\1" result "${result}")
 string(REGEX REPLACE "\\[([^]\n]*)\\]\\(([a-z]+://[^)\n]*)\\)" "\\1 (\\2)" result "${result}")
 string(REGEX REPLACE "\n\n\n+" "\n\n" result "${result}")

@@ -10,6 +10,17 @@ std::uint8_t ToByte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
 }
 
+// Glows that add up past white keep their hue: the whole pixel is scaled down by its
+// largest channel rather than each channel cut on its own.
+Colour WithinWhite(Colour pixel) {
+    const float largest = std::max({pixel.red, pixel.green, pixel.blue});
+    if (!(largest > 255.0f)) {
+        return pixel;
+    }
+    const float scale = 255.0f / largest;
+    return {pixel.red * scale, pixel.green * scale, pixel.blue * scale};
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height, Colour fill)
@@ -68,15 +79,22 @@ std::vector<std::uint8_t> Canvas::Bytes() const {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(pixels_.size() * 3);
     for (const Colour& pixel : pixels_) {
-        bytes.push_back(ToByte(pixel.red));
-        bytes.push_back(ToByte(pixel.green));
-        bytes.push_back(ToByte(pixel.blue));
+        const Colour shown = WithinWhite(pixel);
+        bytes.push_back(ToByte(shown.red));
+        bytes.push_back(ToByte(shown.green));
+        bytes.push_back(ToByte(shown.blue));
     }
     return bytes;
 }
 
 Colour Canvas::At(int x, int y) const {
     return pixels_[Index(x, y)];
+}
+
+Colour Canvas::Shown(int x, int y) const {
+    const Colour pixel = WithinWhite(At(x, y));
+    return {static_cast<float>(ToByte(pixel.red)), static_cast<float>(ToByte(pixel.green)),
+            static_cast<float>(ToByte(pixel.blue))};
 }
 
 }  // namespace sim

@@ -26,9 +26,12 @@ public:
     void FillRectangle(int left, int top, int right, int bottom, Colour colour);
     void Paste(const Canvas& other, int left, int top);
 
-    // Every value cut to 0 ... 255, rows top to bottom, red, green, blue.
+    // Rows top to bottom, red, green, blue; a pixel brighter than white is scaled down to
+    // it as a whole, so that it keeps its hue.
     std::vector<std::uint8_t> Bytes() const;
     Colour At(int x, int y) const;
+    // The pixel as Bytes() gives it.
+    Colour Shown(int x, int y) const;
 
 private:
     bool Inside(int x, int y) const;

@@ -9,8 +9,6 @@
 #include "glow_explainer.h"
 #include "output_file.h"
 #include "output_paths.h"
-#include "panel_renderer.h"
-#include "picture_layout.h"
 #include "picture_legend.h"
 #include "picture_strip.h"
 #include "plugin_start.h"
@@ -126,8 +124,6 @@ sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::Frame
                                 UnloadPlan& unload) {
     const sim::CallAttribution attribution(placed.objects);
     const std::vector<sim::PickupKind> kinds = sim::PickupKinds(world);
-    const sim::SceneView view =
-        sim::PictureLayout{options.panels, options.panelSize}.View(world.camera);
     int nextPanel = 0;
     unload.AfterFrames(0);
     return sim::RunFrames(
@@ -149,7 +145,7 @@ sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::Frame
             }
             while (outputs.picture && nextPanel < options.panels &&
                    PanelFrame(options, nextPanel) == index) {
-                outputs.picture->PlacePanel(nextPanel, sim::RenderPanel(view, calls), clock);
+                outputs.picture->PlacePanel(nextPanel, calls, pickups, clock);
                 ++nextPanel;
             }
             unload.AfterFrames(index + 1);
@@ -306,11 +302,11 @@ int Play(const sim::SimOptions& options, const sim::TraceFilter& traceFilter,
     if (!options.explain.empty()) {
         outputs.explainer.emplace(world, placed, *glowState, explainedSlots);
     }
-    const std::vector<sim::LegendEntry> legend = sim::LegendEntries(start.load.handle, world);
-    const sim::PictureLayout layout{options.panels, options.panelSize,
-                                    static_cast<int>(legend.size())};
+    sim::PictureKey key = sim::PictureKeyOf(glow, world);
+    const sim::PictureLayout layout =
+        sim::LayoutFor(world, options.panels, options.panelSize, key.legend);
     if (options.png) {
-        outputs.picture.emplace(layout, legend);
+        outputs.picture.emplace(layout, std::move(key), world);
     }
     const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs,
                                  options.startMsGiven ? options.startMs : world.clockStartMs};

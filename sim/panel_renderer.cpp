@@ -22,6 +22,7 @@ constexpr float kShadowGain = 2.0f;
 constexpr float kShadowSoftEdge = 0.2f;  // of the radius
 constexpr float kDefaultShadowMetres = 2.0f;
 constexpr float kCameraRingPixels = 6.0f;
+constexpr float kGuideClearanceMetres = 1.0f;
 
 Colour ColourOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return Colour{static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue)};
@@ -57,7 +58,7 @@ void DrawRing(Canvas& canvas, PixelPoint centre, float radius, Colour colour, fl
 }
 
 void DrawRangeRings(Canvas& canvas, const SceneView& view) {
-    const PixelPoint camera = view.ToPixel(view.centre.x, view.centre.y);
+    const PixelPoint camera = view.ToPixel(view.camera.x, view.camera.y);
     for (float range : {kCollectibleRangeMetres, kMoneyRangeMetres}) {
         DrawRing(canvas, camera, range * view.PixelsPerMetre(), kRangeRing, 1.0f);
     }
@@ -96,13 +97,35 @@ void DrawCorona(Canvas& canvas, const SceneView& view, const karvo::RegisterCoro
 }
 
 void DrawCamera(Canvas& canvas, const SceneView& view) {
-    const PixelPoint camera = view.ToPixel(view.centre.x, view.centre.y);
+    const PixelPoint camera = view.ToPixel(view.camera.x, view.camera.y);
     DrawRing(canvas, camera, kCameraRingPixels, kCameraMark, 1.5f);
     ForDisc(canvas, camera, 1.5f,
             [&](int x, int y, float) { canvas.Blend(x, y, kCameraMark, 1.0f); });
 }
 
 }  // namespace
+
+bool OnAGuide(const SceneView& view, float x, float y) {
+    const float distance = std::hypot(x - view.camera.x, y - view.camera.y);
+    const float cameraMark = kCameraRingPixels / view.PixelsPerMetre() + kGuideClearanceMetres;
+    return distance < cameraMark ||
+           std::abs(distance - kCollectibleRangeMetres) < kGuideClearanceMetres ||
+           std::abs(distance - kMoneyRangeMetres) < kGuideClearanceMetres;
+}
+
+std::vector<bool> DrawnPickups(const std::vector<karvo::HostCall>& calls,
+                               const std::vector<int>& pickupOfCall, std::size_t pickups) {
+    std::vector<bool> drawn(pickups, false);
+    for (std::size_t i = 0; i < calls.size() && i < pickupOfCall.size(); ++i) {
+        const bool glow = std::holds_alternative<karvo::RegisterCoronaCall>(calls[i].details) ||
+                          std::holds_alternative<karvo::StoreStaticShadowCall>(calls[i].details);
+        const int pickup = pickupOfCall[i];
+        if (glow && pickup >= 0 && static_cast<std::size_t>(pickup) < pickups) {
+            drawn[static_cast<std::size_t>(pickup)] = true;
+        }
+    }
+    return drawn;
+}
 
 Canvas RenderPanel(const SceneView& view, const std::vector<karvo::HostCall>& calls) {
     std::map<unsigned long long, karvo::StoreStaticShadowCall> shadows;
@@ -114,7 +137,7 @@ Canvas RenderPanel(const SceneView& view, const std::vector<karvo::HostCall>& ca
             coronas.insert_or_assign(corona->id, *corona);
         }
     }
-    Canvas canvas(view.sizePixels, view.sizePixels, kGround);
+    Canvas canvas(view.widthPixels, view.HeightPixels(), kGround);
     DrawRangeRings(canvas, view);
     for (const auto& [id, shadow] : shadows) {
         DrawShadow(canvas, view, shadow);

@@ -18,4 +18,13 @@ namespace sim {
 // under the same identifier replaces an earlier one.
 Canvas RenderPanel(const SceneView& view, const std::vector<karvo::HostCall>& calls);
 
+// Whether the point lies within a metre of a guide ring, or near the camera's mark: a
+// glow there is seen through the guide's own grey.
+bool OnAGuide(const SceneView& view, float x, float y);
+
+// For each of `pickups` pickups, whether a corona or a shadow of the frame serves it (a
+// dark corona included); `pickupOfCall` gives each call's pickup, negative for none.
+std::vector<bool> DrawnPickups(const std::vector<karvo::HostCall>& calls,
+                               const std::vector<int>& pickupOfCall, std::size_t pickups);
+
 }  // namespace sim

@@ -1,102 +1,95 @@
 #include "picture_legend.h"
 
-#include "plugin_values.h"
-
-#include <orvalis/colour.h>
-#include <orvalis/settings_table.h>
-
-#include <dlfcn.h>
-
-#include <cstdint>
-#include <set>
-#include <unordered_map>
-#include <vector>
+#include <algorithm>
 
 namespace sim {
 namespace {
 
-constexpr const char* kColourMapSymbol = "PickupColorsMap";
-constexpr const char* kDefaultCategory = "Default";
-// Categories without a key of their own, free for other plug-ins to map models to.
-constexpr const char* kKeylessCategories[] = {"Special2", "Purple"};
-
-constexpr Colour kMoneySwatch{0.0f, 255.0f, 0.0f};
-constexpr Colour kCollectibleSwatch{255.0f, 255.0f, 255.0f};
-
-using ColourMap = std::unordered_map<std::uint16_t, CRGBA*>;
-
-struct Category {
-    std::string name;
-    const CRGBA* colour;
-};
-
-std::vector<Category> Categories(void* handle) {
-    std::vector<std::string> names;
-    for (const auto& setting : orvalis::kSettings) {
-        if (setting.kind == orvalis::SettingKind::kColour) {
-            names.push_back(setting.key);
-        }
-    }
-    names.insert(names.end(), std::begin(kKeylessCategories), std::end(kKeylessCategories));
-    std::vector<Category> categories;
-    for (const std::string& name : names) {
-        if (const void* colour = dlsym(handle, ColourCategorySymbol(name).c_str())) {
-            categories.push_back({name, static_cast<const CRGBA*>(colour)});
-        }
-    }
-    return categories;
+bool IsBlack(const CRGBA& colour) {
+    return colour.r == 0 && colour.g == 0 && colour.b == 0;
 }
 
-Colour ColourOf(const CRGBA& colour) {
-    return {static_cast<float>(colour.r), static_cast<float>(colour.g),
-            static_cast<float>(colour.b)};
+// The name each pickup's glow goes by; empty for none.
+std::vector<std::string> NamesOfPickups(const PluginGlowState& glow, const Scene& world) {
+    std::vector<std::string> names;
+    for (const ScenePickup& pickup : world.pickups) {
+        switch (KindOfModel(pickup.model)) {
+            case PickupKind::kMoney:
+                names.emplace_back(kMoneyEntry);
+                break;
+            case PickupKind::kCollectible:
+                names.emplace_back(kCollectiblesEntry);
+                break;
+            default:
+                names.push_back(glow.ColourOf(pickup.model).category);
+        }
+    }
+    return names;
+}
+
+// Categories first, in their own order, then colours that are no category, then money and
+// collectibles.
+std::vector<std::string> LegendOrder(const PluginGlowState& glow,
+                                     const std::vector<std::string>& present) {
+    std::vector<std::string> order;
+    const auto isPresent = [&](const std::string& name) {
+        return std::find(present.begin(), present.end(), name) != present.end();
+    };
+    const auto add = [&](const std::string& name) {
+        if (isPresent(name) && std::find(order.begin(), order.end(), name) == order.end()) {
+            order.push_back(name);
+        }
+    };
+    for (const auto& [name, colour] : glow.Categories()) {
+        add(name);
+    }
+    for (const std::string& name : present) {
+        if (name != kMoneyEntry && name != kCollectiblesEntry) {
+            add(name);
+        }
+    }
+    add(kMoneyEntry);
+    add(kCollectiblesEntry);
+    return order;
+}
+
+bool IsOff(const PluginGlowState& glow, const Scene& world, const std::vector<std::string>& names,
+           const std::string& name) {
+    const GlowSettings settings = glow.Settings();
+    if (name == kMoneyEntry) {
+        return !settings.doMoneyGlowing;
+    }
+    if (name == kCollectiblesEntry) {
+        return !settings.doCollectiblesGlowing;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            return IsBlack(glow.ColourOf(world.pickups[i].model).colour);
+        }
+    }
+    return false;
 }
 
 }  // namespace
 
-std::vector<LegendEntry> LegendEntries(void* pluginHandle, const Scene& world) {
-    std::vector<LegendEntry> entries;
-    if (pluginHandle == nullptr) {
-        return entries;
+PictureKey PictureKeyOf(const PluginGlowState* glow, const Scene& world) {
+    PictureKey key;
+    key.entryOfPickup.assign(world.pickups.size(), PictureKey::kUntagged);
+    if (glow == nullptr) {
+        return key;
     }
-    const auto* colourMap = static_cast<const ColourMap*>(dlsym(pluginHandle, kColourMapSymbol));
-    const std::vector<Category> categories = Categories(pluginHandle);
-    std::set<const CRGBA*> present;
-    bool money = false;
-    bool collectibles = false;
-    for (const ScenePickup& pickup : world.pickups) {
-        const PickupKind kind = KindOfModel(pickup.model);
-        money = money || kind == PickupKind::kMoney;
-        collectibles = collectibles || kind == PickupKind::kCollectible;
-        if (kind != PickupKind::kColoured && kind != PickupKind::kCentred) {
-            continue;
-        }
-        if (colourMap != nullptr) {
-            const auto found = colourMap->find(pickup.model);
-            if (found != colourMap->end()) {
-                present.insert(found->second);
-                continue;
-            }
-        }
-        // A model without an entry glows in the default colour.
-        for (const Category& category : categories) {
-            if (category.name == kDefaultCategory) {
-                present.insert(category.colour);
+    const std::vector<std::string> names = NamesOfPickups(*glow, world);
+    for (const std::string& name : LegendOrder(*glow, names)) {
+        key.legend.push_back({name, TagOf(name), IsOff(*glow, world, names, name)});
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t entry = 0; entry < key.legend.size(); ++entry) {
+            if (key.legend[entry].name == names[i]) {
+                key.entryOfPickup[i] = static_cast<int>(entry);
             }
         }
     }
-    for (const Category& category : categories) {
-        if (present.count(category.colour) != 0) {
-            entries.push_back({category.name, ColourOf(*category.colour)});
-        }
-    }
-    if (money) {
-        entries.push_back({"money", kMoneySwatch});
-    }
-    if (collectibles) {
-        entries.push_back({"collectibles", kCollectibleSwatch});
-    }
-    return entries;
+    return key;
 }
 
 }  // namespace sim

@@ -1,22 +1,15 @@
-// The picture's legend: the colour categories of the pickups present in the world, in
-// the colours the plug-in holds for them after reading its settings, then money and
-// collectibles, whose glow colours are fixed.
+// The picture's key from the plug-in's own tables: the colour categories of the pickups in
+// the world, by the colour map as the plug-in holds it after reading its settings, then
+// money and collectibles, each marked off when the settings switch it off.
 #pragma once
 
-#include "canvas.h"
+#include "picture_key.h"
+#include "plugin_glow_state.h"
 #include "scene.h"
-
-#include <string>
-#include <vector>
 
 namespace sim {
 
-struct LegendEntry {
-    std::string name;
-    Colour colour;
-};
-
-// The categories in the order of the configuration's [Colors] keys; null handle: none.
-std::vector<LegendEntry> LegendEntries(void* pluginHandle, const Scene& world);
+// Categories in the order of the plug-in's headers; null glow state: no key at all.
+PictureKey PictureKeyOf(const PluginGlowState* glow, const Scene& world);
 
 }  // namespace sim

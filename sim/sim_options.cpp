@@ -97,7 +97,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     AddRanged(app, "--panels", options.panels, 1, kMaxPanels, "N",
               "panels in the picture, spread evenly over the run", "8");
     AddRanged(app, "--panel-size", options.panelSize, kMinPanelSize, kMaxPanelSize, "PIXELS",
-              "width and height of a panel", "256");
+              "width of a panel (its height follows the world's reach north and south)", "256");
     app.add_flag("--check", options.check,
                  "check the settings instead of running: load the plug-in over a copy of "
                  "Orvalis.ini (the file stays as it is) and say what each setting became, what "

@@ -8,8 +8,12 @@
 
 namespace sim {
 
-// `scale` times the font's own size (a capital is 7 of its pixels high); (left, top) is
-// the top-left corner of the text.
+// The font's own size, in its pixels: a capital's height, and a line's with descenders and
+// the space under them.
+inline constexpr int kFontCapitalHeight = 7;
+inline constexpr int kFontLineHeight = 12;
+
+// `scale` times the font's own size; (left, top) is the top-left corner of the text.
 void StampText(Canvas& canvas, int left, int top, const std::string& text, Colour colour,
                int scale);
 

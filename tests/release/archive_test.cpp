@@ -1,6 +1,7 @@
 // The player's archive as scripts/release.sh made and unpacked it: one folder named for the
-// release and the platform, holding exactly the seven files a player needs (the report
-// plug-in an optional one), each as it must be.
+// release and the platform, holding exactly the files a player needs (the report plug-in an
+// optional one, the presets ready settings files), each as it must be, and a text for the
+// player that points to nothing outside the archive.
 // Run by the release script (ORVALIS_RELEASE_ARCHIVE, ORVALIS_RELEASE_UNPACKED); the same
 // script checks the libraries' exports, NEEDED lists and pages with the boundary test programs.
 #include "default_settings.h"
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,6 +30,7 @@ namespace fs = std::filesystem;
 constexpr const char* kRelease = "Orvalis-1.4.0";
 constexpr const char* kGlibcPlatform = "aarch64-linux-gnu";
 constexpr const char* kAndroidPlatform = "arm64-v8a";
+constexpr const char* kPresets[] = {"default", "subtle", "far-sight", "colour-vision-safe"};
 
 std::string Given(const char* variable) {
     const char* value = std::getenv(variable);
@@ -101,12 +104,17 @@ TEST_F(ReleaseArchive, HoldsOneFolderWithThePlayersFiles) {
 
     std::set<std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_)) {
-        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
-        files.insert(fs::relative(entry.path(), folder_).string());
+        EXPECT_TRUE(entry.is_regular_file() || entry.is_directory()) << entry.path();
+        if (!entry.is_directory()) {
+            files.insert(fs::relative(entry.path(), folder_).string());
+        }
     }
-    const std::set<std::string> expected = {
+    std::set<std::string> expected = {
         "libOrvalis64.so", "libOrvalisReport64.so", "README-players.txt", "Orvalis.ini.default",
         "LICENSE",         "THIRD_PARTY.md",        "CHANGELOG.md"};
+    for (const char* preset : kPresets) {
+        expected.insert(std::string("presets/") + preset + "/Orvalis.ini");
+    }
     EXPECT_EQ(files, expected);
 }
 
@@ -158,7 +166,9 @@ TEST_F(ReleaseArchive, PlayersReadmeHoldsThePlayersSectionsAndTheDefaultsTable) 
     const std::string text = ReadFile(folder_ / "README-players.txt");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.rfind("# Orvalis\n", 0), 0u) << "it begins with the README's opening";
-    for (const char* heading : {"\n### Install", "\n### Settings", "\n### Feedback on the phone"}) {
+    for (const char* heading :
+         {"\n### Install", "\n### Settings", "\n#### Presets", "\n### Feedback on the phone",
+          "\n### Reset, update and uninstall"}) {
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
     }
     for (const char* other : {"\n## For modders", "\n## Build and test", "\n## Android build"}) {
@@ -169,6 +179,91 @@ TEST_F(ReleaseArchive, PlayersReadmeHoldsThePlayersSectionsAndTheDefaultsTable) 
         const std::string row =
             std::string("| ") + setting.section + " | " + setting.key + " | " + setting.text + " |";
         EXPECT_NE(text.find(row), std::string::npos) << "no row " << row;
+    }
+}
+
+// The files the plug-ins make on the phone, which the text may name though the archive does
+// not hold them.
+const std::set<std::string> kPhoneFiles = {"Orvalis.ini", "OrvalisReport.ini"};
+// The one thing outside the archive the text may name: the desktop check, with where to
+// get it.
+constexpr const char* kDesktopCheck = "./scripts/sim.sh --check";
+constexpr const char* kFileEndings[] = {".so", ".ini", ".default", ".md",    ".txt", ".zip",
+                                        ".sh", ".png", ".json",    ".cmake", ".h"};
+
+std::string Collapsed(const std::string& text) {
+    return std::regex_replace(text, std::regex("\\s+"), " ");
+}
+
+bool LooksLikeAFile(const std::string& word) {
+    if (word.find('/') != std::string::npos) return true;
+    for (const char* ending : kFileEndings) {
+        const std::string end = ending;
+        if (word.size() > end.size() &&
+            word.compare(word.size() - end.size(), end.size(), end) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::set<std::string> Headings(const std::string& text) {
+    std::set<std::string> headings;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find_first_not_of('#');
+        if (start != 0 && start != std::string::npos && line[start] == ' ') {
+            headings.insert(line.substr(start + 1));
+        }
+    }
+    return headings;
+}
+
+TEST_F(ReleaseArchive, PlayersReadmePointsToNothingOutsideTheArchive) {
+    std::string text = ReadFile(folder_ / "README-players.txt");
+    ASSERT_FALSE(text.empty());
+    const std::string collapsed = Collapsed(text);
+    const std::size_t check = collapsed.find(kDesktopCheck);
+    ASSERT_NE(check, std::string::npos) << "the desktop check is not named";
+    EXPECT_EQ(collapsed.find(kDesktopCheck, check + 1), std::string::npos)
+        << "the desktop check is named more than once";
+    const std::size_t command = text.find(std::string("`") + kDesktopCheck);
+    ASSERT_NE(command, std::string::npos) << "the desktop check is not a command of its own";
+    text.erase(command, text.find('`', command + 1) + 1 - command);
+
+    // Files and folders.
+    const std::regex word("[A-Za-z0-9_./-]+");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        std::string name = it->str();
+        while (!name.empty() && (name.back() == '.' || name.back() == '/')) name.pop_back();
+        if (!LooksLikeAFile(it->str()) || name.empty()) continue;
+        EXPECT_TRUE(fs::exists(folder_ / name) || kPhoneFiles.count(name) != 0)
+            << "README-players.txt names " << it->str() << ", which the archive does not hold";
+    }
+    // Sections.
+    const std::set<std::string> headings = Headings(text);
+    const std::regex see("\\(see ([^)]*)\\)");
+    for (auto it = std::sregex_iterator(collapsed.begin(), collapsed.end(), see);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ(headings.count((*it)[1].str()), 1u)
+            << "README-players.txt points to a section it lacks: " << it->str();
+    }
+    // A place in a longer text ("see above") that this part of it may not hold.
+    const std::regex place("\\b(above|below)\\b(?! \\d)");
+    for (auto it = std::sregex_iterator(collapsed.begin(), collapsed.end(), place);
+         it != std::sregex_iterator(); ++it) {
+        ADD_FAILURE() << "README-players.txt points " << it->str() << ": "
+                      << collapsed.substr(
+                             static_cast<std::size_t>(std::max<long>(0, it->position() - 60)), 80);
+    }
+}
+
+TEST_F(ReleaseArchive, PresetsAreTheRepositorysOwn) {
+    for (const char* preset : kPresets) {
+        const std::string file = std::string("presets/") + preset + "/Orvalis.ini";
+        const std::string text = ReadFile(folder_ / file);
+        EXPECT_FALSE(text.empty()) << file;
+        EXPECT_EQ(text, ReadFile(fs::path(ORVALIS_SOURCE_DIR) / file)) << file;
     }
 }
 

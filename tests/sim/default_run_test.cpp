@@ -40,7 +40,7 @@ TEST_F(SimTest, DefaultRunWritesEverySettingAndTheStrip) {
     EXPECT_EQ(values.at("Colors").at("Shotgun"), "45 155 90 255");
     EXPECT_EQ(values.at("CoronaSettings").at("CoronaScale"), "1.000000");
 
-    const sim::PictureLayout layout{kDefaultPanels, kDefaultPanelSize, kLegendEntries};
+    const sim::PictureLayout layout = DefaultPictureLayout();
     const std::optional<PngSize> size = ReadPngHeader(InFolder(kPictureFile));
     ASSERT_TRUE(size.has_value()) << "not a PNG file";
     EXPECT_EQ(size->width, static_cast<std::uint32_t>(layout.Width()));
@@ -80,7 +80,7 @@ TEST_F(SimTest, OptionsMoveTheOutputsAndShapeTheRun) {
               std::string::npos)
         << result.out;
 
-    const sim::PictureLayout layout{3, 96, kLegendEntries};
+    const sim::PictureLayout layout = DefaultPictureLayout(3, 96);
     const PngPicture picture(InFolder("small.png"));
     ASSERT_TRUE(picture.Loaded());
     EXPECT_EQ(picture.Width(), layout.Width());

@@ -25,7 +25,9 @@ constexpr const char* kWorld = R"({
 constexpr CVector kCamera{0.0f, 0.0f, 2.0f};
 
 Rgb PixelAt(const PngPicture& picture, float x, float y) {
-    const sim::PictureLayout layout{1, kDefaultPanelSize};
+    // The money ring and a margin of 3 m reach past every pickup, north and south.
+    sim::PictureLayout layout{1, kDefaultPanelSize};
+    layout.frame = {23.0f, 23.0f};
     const sim::PixelPoint at = layout.InPicture(0, kCamera, x, y);
     return picture.At(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
 }

@@ -53,11 +53,27 @@ std::string WithIniValue(const std::string& text, const std::string& section,
     return result.str();
 }
 
+const std::vector<sim::LegendEntry>& DefaultLegend() {
+    static const std::vector<sim::LegendEntry> legend = {
+        {"Default", "DF"}, {"Melee", "ME"},      {"Throwable", "TH"},    {"Handgun", "HG"},
+        {"Shotgun", "SG"}, {"Submachine", "SM"}, {"Assault", "AS"},      {"Sniper", "SN"},
+        {"Heavy", "HV"},   {"Misc", "MI"},       {"Health", "HE"},       {"Armour", "AR"},
+        {"Gift", "GI"},    {"Special1", "S1"},   {"PropertySale", "PS"}, {"PropertyLocked", "PL"},
+        {"Yellow", "YE"},  {"money", "$"},       {"collectibles", "C"},
+    };
+    return legend;
+}
+
+sim::PictureLayout DefaultPictureLayout(int panels, int panelSize) {
+    sim::PictureLayout layout =
+        sim::LayoutFor(sim::SceneOf(sim::DefaultWorld()), panels, panelSize, DefaultLegend());
+    return layout;
+}
+
 Rgb PixelAtPickup(const PngPicture& picture, int panel, const sim::WorldPickup& pickup) {
-    const sim::World& world = sim::DefaultWorld();
-    const sim::PictureLayout layout{kDefaultPanels, kDefaultPanelSize};
-    const sim::PixelPoint at = layout.InPicture(panel, world.camera, pickup.x, pickup.y);
-    return picture.At(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
+    const sim::Pixel at =
+        DefaultPictureLayout().PixelOf(panel, sim::DefaultWorld().camera, pickup.x, pickup.y);
+    return picture.At(at.x, at.y);
 }
 
 bool IsSkippedSlot(const sim::WorldPickup& pickup) {

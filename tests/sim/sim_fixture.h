@@ -7,7 +7,9 @@
 #include "temporary_folder.h"
 
 #include "default_world.h"
+#include "picture_key.h"
 #include "picture_layout.h"
+#include "scene.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,15 @@ IniValues ParseIni(const std::string& text);
 // The file with the value of `key` in `section` replaced, or added when it is missing.
 std::string WithIniValue(const std::string& text, const std::string& section,
                          const std::string& key, const std::string& value);
+
+// The default run's legend: the 17 categories, money and collectibles with their tags.
+const std::vector<sim::LegendEntry>& DefaultLegend();
+
+// The default world's picture: panels in rows within 1,280 pixels, the frame reaching from
+// 23 m south of the camera (the money ring and a margin of 3 m) to 33 m north (the
+// farthest pickup at 30 m and the margin).
+sim::PictureLayout DefaultPictureLayout(int panels = kDefaultPanels,
+                                        int panelSize = kDefaultPanelSize);
 
 // The pixel at the pickup's place in the given panel of the default picture.
 Rgb PixelAtPickup(const PngPicture& picture, int panel, const sim::WorldPickup& pickup);
