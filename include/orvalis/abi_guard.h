@@ -13,14 +13,17 @@
 #include <cstddef>
 
 #if defined(_GLIBCXX_DEBUG)
-#error "_GLIBCXX_DEBUG changes the layout of std::unordered_map and std::unordered_set, which Orvalis shares: use _GLIBCXX_ASSERTIONS instead"
+#error \
+    "_GLIBCXX_DEBUG changes the layout of std::unordered_map and std::unordered_set, which Orvalis shares: use _GLIBCXX_ASSERTIONS instead"
 #endif
 
 #if defined(_LIBCPP_VERSION)
 #if defined(_LIBCPP_ABI_UNSTABLE) || _LIBCPP_ABI_VERSION != 1
-#error "libc++'s unstable ABI (_LIBCPP_ABI_UNSTABLE, _LIBCPP_ABI_VERSION other than 1) changes the layout of the containers Orvalis shares: build with libc++'s stable ABI"
+#error \
+    "libc++'s unstable ABI (_LIBCPP_ABI_UNSTABLE, _LIBCPP_ABI_VERSION other than 1) changes the layout of the containers Orvalis shares: build with libc++'s stable ABI"
 #endif
 #if defined(_LIBCPP_DEBUG) || defined(_LIBCPP_ENABLE_DEBUG_MODE)
-#error "libc++'s debug mode (_LIBCPP_DEBUG, _LIBCPP_ENABLE_DEBUG_MODE) changes the layout of the containers Orvalis shares: use libc++'s hardening modes instead"
+#error \
+    "libc++'s debug mode (_LIBCPP_DEBUG, _LIBCPP_ENABLE_DEBUG_MODE) changes the layout of the containers Orvalis shares: use libc++'s hardening modes instead"
 #endif
 #endif
