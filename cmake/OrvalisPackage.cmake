@@ -13,7 +13,7 @@ else()
 endif()
 set(ORVALIS_PACKAGE_NAME Orvalis-${PROJECT_VERSION}-${ORVALIS_PACKAGE_PLATFORM})
 
-install(TARGETS orvalis EXPORT OrvalisTargets
+install(TARGETS orvalis orvalis_headers EXPORT OrvalisTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvalis
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development FILES_MATCHING PATTERN "*.h")

@@ -92,10 +92,11 @@ function(orvalis_add_plugin target)
         target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-g>)
     endif()
 
-    _orvalis_plugin_strip(${target})
+    # Checked before it is stripped and copied, so that a refused plug-in leaves no file.
     if(NOT PLUGIN_DEFINES_ORVALIS)
         _orvalis_plugin_export_check(${target})
     endif()
+    _orvalis_plugin_strip(${target})
 endfunction()
 
 # Release builds ship stripped; lib<name>.unstripped.so keeps the symbols for crash reports.

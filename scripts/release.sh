@@ -135,7 +135,7 @@ modder_plugin() {
         [ -z "$value" ] || arguments+=("-D$variable=$value")
     done
     cmake -DPACKAGE_DIR="$ROOT/$OUT/unpacked-dev/$1/lib/cmake/Orvalis" \
-        -DSOURCE="$ROOT/tests/plugin/second_mod.cpp" -DPROJECT_DIR="$ROOT/tests/package/modder" \
+        -DPROJECT_DIR="$ROOT/examples" \
         -DWORK_DIR="$ROOT/$OUT/second-mod" -DGENERATOR=Ninja \
         -DTOOLCHAIN="$(cache_value CMAKE_TOOLCHAIN_FILE)" \
         "-DTOOLCHAIN_ARGUMENTS=$(IFS=';' && echo "${arguments[*]}")" \
