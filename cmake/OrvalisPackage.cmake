@@ -19,6 +19,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvalis
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The modding guide beside the headers it explains.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/modding.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT development)
 install(EXPORT OrvalisTargets NAMESPACE Orvalis:: DESTINATION ${ORVALIS_PACKAGE_CONFIG_DIR}
     COMPONENT development)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrvalisConfig.cmake.in

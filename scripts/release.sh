@@ -23,6 +23,38 @@ if [ -z "$PRESET" ] || [ $# -ne 1 ]; then
 fi
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
+
+# Only the device builds are released: the others are test builds, whose libraries would
+# fail the release's checks (a sanitizer's runtime, debug information, another machine).
+refuse_unreleased_preset() {
+    case "$1" in
+        android | aarch64) ;;
+        *)
+            echo "release.sh: the preset $1 is not released: give android (the device's" \
+                "build, with ANDROID_NDK set) or aarch64 (the glibc build the tests check)" >&2
+            exit 2
+            ;;
+    esac
+}
+
+# The android preset takes the NDK's toolchain file from $ANDROID_NDK: say so when it is
+# missing, rather than leave CMake to find no compiler.
+require_android_ndk() {
+    [ "$1" = android ] || return 0
+    if [ -z "${ANDROID_NDK:-}" ]; then
+        echo "release.sh: ANDROID_NDK is not set: set it to the folder of the unpacked Android" \
+            "NDK (the one holding build/cmake/android.toolchain.cmake)" >&2
+        exit 2
+    fi
+    if [ ! -f "$ANDROID_NDK/build/cmake/android.toolchain.cmake" ]; then
+        echo "release.sh: ANDROID_NDK=$ANDROID_NDK holds no build/cmake/android.toolchain.cmake:" \
+            "set it to the folder of the unpacked Android NDK" >&2
+        exit 2
+    fi
+}
+
+refuse_unreleased_preset "$PRESET"
+require_android_ndk "$PRESET"
 JOBS="${JOBS:-$(nproc)}"
 BUILD="build/$PRESET"
 HOST="build/host"
