@@ -13,7 +13,8 @@
 # - a Release build is stripped, with lib<name>.unstripped.so kept beside it;
 # - the build fails when the plug-in exports one of Orvalis's exported names: a second
 #   definition would take the place of Orvalis's own for whoever looks the name up.
-# A MODULE library by default; SHARED for a library other plug-ins link to. No run path but
+# A MODULE library by default; SHARED for a library other plug-ins link to; DEFINES_ORVALIS
+# only for Orvalis's own build, which defines those names. No run path but
 # $ORIGIN with RPATH_ORIGIN, which lets a plug-in linked to Orvalis find libOrvalis64.so in
 # its own folder when it is loaded before Orvalis.
 include_guard(GLOBAL)
