@@ -48,10 +48,6 @@ std::vector<std::string> HooksInto(const std::string& file) {
     return hooked;
 }
 
-std::string NameOf(const FurtherMod& mod) {
-    return mod.path;
-}
-
 }  // namespace
 
 std::optional<std::string> LoadFurtherMods(const std::vector<std::string>& paths,
@@ -96,21 +92,21 @@ std::optional<std::string> UnloadFurtherMods(std::vector<FurtherMod>& mods, std:
         const std::vector<std::string> hooked =
             file.empty() ? std::vector<std::string>{} : HooksInto(file);
         if (!zarn_loader::UnloadMod(mod->load)) {
-            return "the loader could not unload " + NameOf(*mod) + " (dlclose failed)";
+            return "the loader could not unload " + mod->path + " (dlclose failed)";
         }
         void* still = file.empty() ? nullptr : dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (still != nullptr) {
             dlclose(still);
-            notes << "unloaded:  " << NameOf(*mod)
-                  << ": dlclose done, it stays mapped (linked with -z nodelete)\n";
+            notes << "unloaded:  " << mod->path
+                  << ": dlclose done, it stays mapped (as -z nodelete keeps it)\n";
             continue;
         }
         if (!hooked.empty()) {
-            return NameOf(*mod) + " was unmapped by dlclose while its hook of " + hooked.front() +
+            return mod->path + " was unmapped by dlclose while its hook of " + hooked.front() +
                    " stays in the game's code: the next call would jump into freed memory. Link "
                    "it with -z nodelete (orvalis_add_plugin does), as the modding guide says";
         }
-        notes << "unloaded:  " << NameOf(*mod)
+        notes << "unloaded:  " << mod->path
               << ": dlclose done, it is unmapped (it hooked nothing)\n";
     }
     return std::nullopt;

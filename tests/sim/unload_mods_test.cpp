@@ -15,7 +15,7 @@ TEST_F(SimTest, UnloadedModBuiltWithTheRecipeStaysMappedAndFramesRunOn) {
                                   sim_test::kHookingMod, "--unload-mod-after", "3"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.err.find("unloaded:  " + std::string(sim_test::kHookingMod) +
-                              ": dlclose done, it stays mapped (linked with -z nodelete)"),
+                              ": dlclose done, it stays mapped (as -z nodelete keeps it)"),
               std::string::npos)
         << result.err;
     EXPECT_NE(result.out.find("frames:    6,"), std::string::npos) << result.out;
