@@ -13,12 +13,15 @@ else()
 endif()
 set(ORVALIS_PACKAGE_NAME Orvalis-${PROJECT_VERSION}-${ORVALIS_PACKAGE_PLATFORM})
 
-install(TARGETS orvalis EXPORT OrvalisTargets
+install(TARGETS orvalis orvalis_headers EXPORT OrvalisTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvalis ${ORVALIS_GENERATED_INCLUDE_DIR}/orvalis
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/orvalis
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY.md
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The modding guide beside the headers it explains.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/modding.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT development)
 install(EXPORT OrvalisTargets NAMESPACE Orvalis:: DESTINATION ${ORVALIS_PACKAGE_CONFIG_DIR}
     COMPONENT development)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrvalisConfig.cmake.in
@@ -27,11 +30,15 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrvalisConfig.cmake.in
 # A plug-in built against 1.x works with every later 1.x, and with no 2.x.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/OrvalisConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
+# The plug-in recipe, and Orvalis's exported names that it keeps a plug-in from defining.
 install(FILES ${PROJECT_BINARY_DIR}/package/OrvalisConfig.cmake
               ${PROJECT_BINARY_DIR}/package/OrvalisConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/OrvalisPlugin.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/OrvalisPluginExports.cmake
+              ${ORVALIS_EXPORTS_LIST}
     DESTINATION ${ORVALIS_PACKAGE_CONFIG_DIR} COMPONENT development)
 
-# Only a Release build keeps an unstripped copy (OrvalisStrip).
+# Only a Release build keeps an unstripped copy (OrvalisPlugin).
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
     install(FILES
         "$<TARGET_FILE_DIR:orvalis>/$<TARGET_FILE_PREFIX:orvalis>$<TARGET_FILE_BASE_NAME:orvalis>.unstripped$<TARGET_FILE_SUFFIX:orvalis>"

@@ -12,6 +12,9 @@ set(ORVALIS_TARGET_MULTIARCH_DIR /usr/lib/aarch64-linux-gnu)
 # Target libraries come from the cross C library and Debian's multiarch folders, never the
 # build machine's; programs (qemu, strip) come from the build machine.
 set(CMAKE_FIND_ROOT_PATH ${ORVALIS_CROSS_SYSROOT})
+# A prefix given with -DCMAKE_PREFIX_PATH (an AArch64 Orvalis installed for a modder) is a
+# root too: a package search that looks only under the roots then finds it.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)

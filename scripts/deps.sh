@@ -31,7 +31,8 @@ fi
 # clang, known once clang is there.
 clang_packages() {
     version=$("$(dirname "$0")/clang_version.sh") || return 0
-    echo "libclang-rt-$version-dev clang-format-$version"
+    # libc++ for the public headers' guard test, which compiles them against it too.
+    echo "libclang-rt-$version-dev clang-format-$version libc++-$version-dev libc++abi-$version-dev"
 }
 CLANG_PACKAGES=""
 case "${1:-test}" in

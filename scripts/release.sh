@@ -7,7 +7,10 @@
 #     (written by a first start of the host build's plug-in through the stand-ins), the
 #     notices and the changelog;
 #   - the modder's package, Orvalis-<version>-<platform>-dev.zip (cmake --install, with the
-#     unstripped copy of component debug), and its .sha256 file;
+#     unstripped copy of component debug and the modding guide), and its .sha256 file;
+#   - the modder's sample kit from the host build, Orvalis-<version>-x86_64-linux-kit.zip:
+#     the x86_64 package, the simulator with the stand-ins, the examples, a world file, the
+#     guide and run-examples.sh, with its .sha256 file;
 #   - the checks: the archive unpacked, its libraries run through the test command's boundary
 #     test programs, every file through the archive test; the package unpacked, its
 #     unstripped copy's frame path read for fused multiply-adds, and the example second
@@ -23,6 +26,38 @@ if [ -z "$PRESET" ] || [ $# -ne 1 ]; then
 fi
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
+
+# Only the device builds are released: the others are test builds, whose libraries would
+# fail the release's checks (a sanitizer's runtime, debug information, another machine).
+refuse_unreleased_preset() {
+    case "$1" in
+        android | aarch64) ;;
+        *)
+            echo "release.sh: the preset $1 is not released: give android (the device's" \
+                "build, with ANDROID_NDK set) or aarch64 (the glibc build the tests check)" >&2
+            exit 2
+            ;;
+    esac
+}
+
+# The android preset takes the NDK's toolchain file from $ANDROID_NDK: say so when it is
+# missing, rather than leave CMake to find no compiler.
+require_android_ndk() {
+    [ "$1" = android ] || return 0
+    if [ -z "${ANDROID_NDK:-}" ]; then
+        echo "release.sh: ANDROID_NDK is not set: set it to the folder of the unpacked Android" \
+            "NDK (the one holding build/cmake/android.toolchain.cmake)" >&2
+        exit 2
+    fi
+    if [ ! -f "$ANDROID_NDK/build/cmake/android.toolchain.cmake" ]; then
+        echo "release.sh: ANDROID_NDK=$ANDROID_NDK holds no build/cmake/android.toolchain.cmake:" \
+            "set it to the folder of the unpacked Android NDK" >&2
+        exit 2
+    fi
+}
+
+refuse_unreleased_preset "$PRESET"
+require_android_ndk "$PRESET"
 JOBS="${JOBS:-$(nproc)}"
 BUILD="build/$PRESET"
 HOST="build/host"
@@ -135,11 +170,36 @@ modder_plugin() {
         [ -z "$value" ] || arguments+=("-D$variable=$value")
     done
     cmake -DPACKAGE_DIR="$ROOT/$OUT/unpacked-dev/$1/lib/cmake/Orvalis" \
-        -DSOURCE="$ROOT/tests/plugin/second_mod.cpp" -DPROJECT_DIR="$ROOT/tests/package/modder" \
+        -DPROJECT_DIR="$ROOT/examples" \
         -DWORK_DIR="$ROOT/$OUT/second-mod" -DGENERATOR=Ninja \
         -DTOOLCHAIN="$(cache_value CMAKE_TOOLCHAIN_FILE)" \
         "-DTOOLCHAIN_ARGUMENTS=$(IFS=';' && echo "${arguments[*]}")" \
         -P tests/package/build_modder_plugin.cmake
+}
+
+# kit_package: the modder's sample kit from the host build, Orvalis-<version>-x86_64-linux-kit.zip:
+# the package as cmake --install makes it (headers, library, recipe, guide), the simulator
+# with the stand-in game and loader in the folders it finds them in, the examples with a
+# world file, the guide at the top and the script that runs the examples beside Orvalis.
+kit_package() {
+    local name="$1" stage="$OUT/kit-stage/$1"
+    rm -rf "$OUT/kit-stage" &&
+        cmake --install "$HOST" --prefix "$stage" &&
+        mkdir -p "$stage/sim" "$stage/standins/karvo" "$stage/standins/zarn" &&
+        cp "$HOST/sim/orvalis-sim" "$stage/sim/" &&
+        cp "$HOST/standins/karvo/libKARVO.so" "$stage/standins/karvo/" &&
+        cp "$HOST/standins/zarn/libZarn.so" "$stage/standins/zarn/" &&
+        mkdir -p "$stage/examples" &&
+        cp examples/CMakeLists.txt examples/*.cpp examples/world.json "$stage/examples/" &&
+        cp examples/run-examples.sh docs/modding.md "$stage/" &&
+        (cd "$OUT/kit-stage" && cmake -E tar cf "../$name.zip" --format=zip "$name") &&
+        (cd "$OUT" && sha256sum "$name.zip" >"$name.zip.sha256")
+}
+
+# The kit's name: the host build's archive name, for the desktop it runs on.
+kit_name() {
+    sed -nE 's/^set\(CPACK_PACKAGE_FILE_NAME "(.*)-x86_64-linux-gnu"\)$/\1-x86_64-linux-kit/p' \
+        "$HOST/CPackConfig.cmake"
 }
 
 # unpack ARCHIVE FOLDER: ARCHIVE.zip of the release folder into FOLDER beside it.
@@ -149,7 +209,7 @@ unpack() {
 
 make_step "build $PRESET" eval "configure_once $PRESET && cmake --build --preset $PRESET -j $JOBS"
 make_step "host build: the plug-in through the stand-ins, and the checks" eval \
-    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis_boundary_tests orvalis_report_boundary_tests orvalis_frame_path_tests orvalis_archive_tests"
+    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis orvalis_exports_list karvo zarn orvalis_boundary_tests orvalis_report_boundary_tests orvalis_frame_path_tests orvalis_archive_tests"
 make_step "Orvalis.ini.default from a first start" first_start_ini
 rm -rf "$OUT"
 make_step "player's archive (cpack)" cpack --config "$BUILD/CPackConfig.cmake"
@@ -170,5 +230,10 @@ check_step "second plug-in against $NAME-dev.zip" modder_plugin "$NAME-dev"
 gtest_step "archive" env ORVALIS_RELEASE_ARCHIVE="$ROOT/$OUT/$NAME.zip" \
     ORVALIS_RELEASE_UNPACKED="$ROOT/$OUT/unpacked" "$HOST/tests/release/orvalis_archive_tests"
 
-echo "release: $OUT/$NAME.zip, $OUT/$NAME-dev.zip"
+KIT=$(kit_name)
+make_step "modder's sample kit from the host build" eval "[ -n \"$KIT\" ] && kit_package $KIT"
+check_step "the kit's walk-through from its own folder" tests/package/kit_walkthrough.sh \
+    "$OUT/$KIT.zip"
+
+echo "release: $OUT/$NAME.zip, $OUT/$NAME-dev.zip, $OUT/$KIT.zip"
 finish

@@ -22,31 +22,57 @@ ExpectedCall Observed(const karvo::HostCall& call, CallPart part) {
         observed.colour = {corona->red, corona->green, corona->blue, 0};
         observed.intensity = corona->intensity;
         observed.size = corona->size;
+        observed.position = corona->position;
+        observed.coronaType = corona->coronaType;
     } else if (const auto* shadow = std::get_if<karvo::StoreStaticShadowCall>(&call.details)) {
         observed.colour = {shadow->red, shadow->green, shadow->blue, 0};
+        observed.position = shadow->position;
+    } else if (const auto* light = std::get_if<karvo::AddLightCall>(&call.details)) {
+        observed.position = light->position;
+        observed.lightRadius = light->radius;
+        observed.lightColour = {light->red, light->green, light->blue};
+    } else if (const auto* transform = std::get_if<karvo::TransformPointCall>(&call.details)) {
+        observed.position = transform->in;
+        observed.transformed = transform->out;
     }
     return observed;
 }
 
-// Where two call lists part, in words; empty when they agree.
-std::string Difference(const std::vector<ExpectedCall>& expected,
-                       const std::vector<ExpectedCall>& observed) {
+// Where two call lists part: the first call that differs, and in words that call and its
+// first value that differs; empty words when they agree.
+struct Parting {
+    std::size_t call = 0;
+    std::string words;
+};
+
+Parting Difference(const std::vector<ExpectedCall>& expected,
+                   const std::vector<ExpectedCall>& observed) {
     const std::size_t common = std::min(expected.size(), observed.size());
+    CVector transformed{};
     for (std::size_t i = 0; i <= common; ++i) {
         const bool expectedEnds = i == expected.size();
         const bool observedEnds = i == observed.size();
         if (expectedEnds && observedEnds) {
-            return "";
+            return {};
         }
-        if (!expectedEnds && !observedEnds && expected[i] == observed[i]) {
-            continue;
+        if (!expectedEnds && !observedEnds) {
+            const std::string value = FirstDifference(expected[i], observed[i], transformed);
+            if (observed[i].kind == CallKind::kTransform) {
+                transformed = observed[i].transformed;
+            }
+            if (value.empty()) {
+                continue;
+            }
+            return {i, Format("call %zu of the slot, the %s, has %s (%zu calls made, %zu due)",
+                              i + 1, DescribeExpected(expected[i]).c_str(), value.c_str(),
+                              observed.size(), expected.size())};
         }
         const std::string due = expectedEnds ? "no further call" : DescribeExpected(expected[i]);
         const std::string made = observedEnds ? "no further call" : DescribeExpected(observed[i]);
-        return Format("call %zu of the slot is %s where %s was due (%zu calls made, %zu due)",
-                      i + 1, made.c_str(), due.c_str(), observed.size(), expected.size());
+        return {i, Format("call %zu of the slot is %s where %s was due (%zu calls made, %zu due)",
+                          i + 1, made.c_str(), due.c_str(), observed.size(), expected.size())};
     }
-    return "";
+    return {};
 }
 
 }  // namespace
@@ -119,6 +145,8 @@ void GlowExplainer::AddFrame(std::uint64_t frame, std::uint32_t clock,
                           0,
                           false,
                           false,
+                          {},
+                          {},
                           settings,
                           {},
                           false,
@@ -133,6 +161,10 @@ void GlowExplainer::AddFrame(std::uint64_t frame, std::uint32_t clock,
             const karvo::ModelInfo* info = karvo::Model(pickup->model);
             inputs.hasModelInfo = info != nullptr;
             inputs.hasBox = info != nullptr && info->boundingBox != nullptr;
+            if (inputs.hasBox) {
+                inputs.boxMin = info->boundingBox->min;
+                inputs.boxMax = info->boundingBox->max;
+            }
             inputs.colour = state_.ColourOf(pickup->model);
             inputs.centred = state_.IsCentred(pickup->model);
             for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -142,14 +174,17 @@ void GlowExplainer::AddFrame(std::uint64_t frame, std::uint32_t clock,
             }
         }
         GlowPrediction prediction = PredictGlow(inputs, false);
-        std::string difference = Difference(prediction.calls, observed);
-        if (!difference.empty() && prediction.flicker != Flicker::kNone) {
+        Parting parting = Difference(prediction.calls, observed);
+        // A flicker's draw is not known: take the outcome the calls follow the furthest.
+        if (!parting.words.empty() && prediction.flicker != Flicker::kNone) {
             GlowPrediction lit = PredictGlow(inputs, true);
-            if (Difference(lit.calls, observed).empty()) {
+            Parting litParting = Difference(lit.calls, observed);
+            if (litParting.words.empty() || litParting.call > parting.call) {
                 prediction = std::move(lit);
-                difference.clear();
+                parting = std::move(litParting);
             }
         }
+        const std::string& difference = parting.words;
         if (difference.empty()) {
             Add(explained, frame, clock, std::move(prediction.words), false);
             continue;

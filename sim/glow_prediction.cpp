@@ -18,6 +18,7 @@ constexpr unsigned kBlinkStepShift = 9;
 constexpr std::uint64_t kBlinkStepMask = 7;
 constexpr std::uint64_t kFlickerStep = 3;
 constexpr int kFaintCount = 4;
+constexpr int kFaintCoronaType = 0;
 
 std::string ColourText(CRGBA colour) {
     return Format("%u %u %u", colour.r, colour.g, colour.b);
@@ -32,12 +33,41 @@ CRGBA Scaled(CRGBA colour, float factor) {
             ScaledByte(colour.b, factor), 0};
 }
 
-ExpectedCall Corona(CallPart part, CRGBA colour, std::uint8_t intensity, float size) {
-    return {CallKind::kCorona, part, colour, intensity, size};
+ExpectedCall Corona(CallPart part, CRGBA colour, std::uint8_t intensity, float size,
+                    const CVector& position, int coronaType) {
+    ExpectedCall call{CallKind::kCorona, part, colour, intensity, size};
+    call.position = position;
+    call.coronaType = static_cast<std::uint8_t>(coronaType);
+    return call;
 }
 
-ExpectedCall Shadow(CallPart part, CRGBA colour) {
-    return {CallKind::kShadow, part, colour, 0, 0.0f};
+ExpectedCall Shadow(CallPart part, CRGBA colour, const CVector& position) {
+    ExpectedCall call{CallKind::kShadow, part, colour};
+    call.position = position;
+    return call;
+}
+
+// The light's radius is float(V mod 15) x 0.1 + 3.0 for the draw V: one of fifteen values.
+bool IsDrawnLightRadius(float radius) {
+    for (int remainder = 0; remainder < 15; ++remainder) {
+        if (static_cast<float>(remainder) * 0.1f + 3.0f == radius) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Same(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool Same(const CVector& a, const CVector& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);
+}
+
+std::string VectorText(const CVector& v) {
+    return Format("(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
 }
 
 std::string SwitchedOff(const char* key) {
@@ -70,8 +100,9 @@ GlowPrediction Collectible(const GlowInputs& in, float distance) {
     const auto grey = static_cast<std::uint8_t>(static_cast<int>(
         (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * 0.0714285746216774) * 255.0));
     const ExpectedCall corona = Corona(CallPart::kPulse, {grey, grey, grey, 0},
-                                       in.settings.coronaIntensity, in.settings.coronaScale * 0.6f);
-    prediction.calls = {corona, Shadow(CallPart::kPulse, corona.colour)};
+                                       in.settings.coronaIntensity, in.settings.coronaScale * 0.6f,
+                                       in.pickup->position, in.settings.collectibleCoronaType);
+    prediction.calls = {corona, Shadow(CallPart::kPulse, corona.colour, in.pickup->position)};
     prediction.words = Format("collectible pulse at %.2f m: ", static_cast<double>(distance)) +
                        CoronaWords("pulse", corona) + ", shadow " + ColourText(corona.colour);
     return prediction;
@@ -95,8 +126,8 @@ GlowPrediction Money(const GlowInputs& in, float distance) {
                                  0.05000000074505806)));
     const ExpectedCall corona =
         Corona(CallPart::kPulse, {0, green, 0, 0}, in.settings.coronaIntensity,
-               in.settings.coronaScale * 0.25f);
-    prediction.calls = {corona, Shadow(CallPart::kPulse, corona.colour)};
+               in.settings.coronaScale * 0.25f, in.pickup->position, in.settings.moneyCoronaType);
+    prediction.calls = {corona, Shadow(CallPart::kPulse, corona.colour, in.pickup->position)};
     prediction.words = Format("money pulse at %.2f m: ", static_cast<double>(distance)) +
                        CoronaWords("pulse", corona) + ", shadow " + ColourText(corona.colour);
     return prediction;
@@ -113,7 +144,7 @@ bool Lit(std::uint64_t step, bool flickerLit, std::string& why) {
     return step > kFlickerStep;
 }
 
-std::string LightWords(const GlowInputs& in, GlowPrediction& prediction) {
+std::string LightWords(const GlowInputs& in, CRGBA colour, GlowPrediction& prediction) {
     if (!in.settings.emitLight) {
         return "no light (EmitLight = 0)";
     }
@@ -124,8 +155,37 @@ std::string LightWords(const GlowInputs& in, GlowPrediction& prediction) {
     if (in.lightBlocked) {
         return "no light (the player's light block is set)";
     }
-    prediction.calls.push_back({CallKind::kLight, CallPart::kLight});
+    ExpectedCall light{CallKind::kLight, CallPart::kLight};
+    light.position = in.pickup->position;
+    light.lightColour = {static_cast<float>(colour.r) * 0.0039f,
+                         static_cast<float>(colour.g) * 0.0039f,
+                         static_cast<float>(colour.b) * 0.0039f};
+    prediction.calls.push_back(light);
     return "a light";
+}
+
+// The faint row's point i in the object's frame: along the box's longest axis (ties to x,
+// then y), i thirds of that extent from the origin.
+CVector FaintLocalPoint(const CVector& min, const CVector& max, int i) {
+    const float dx = max.x - min.x;
+    const float dy = max.y - min.y;
+    const float dz = max.z - min.z;
+    int axis = dy >= dz ? 1 : 2;
+    float extent = dy >= dz ? dy : dz;
+    if (dx >= extent) {
+        axis = 0;
+        extent = dx;
+    }
+    const auto offset = static_cast<float>(static_cast<double>(i) * 0.3333333333333333 *
+                                           static_cast<double>(extent));
+    return {axis == 0 ? offset : 0.0f, axis == 1 ? offset : 0.0f, axis == 2 ? offset : 0.0f};
+}
+
+// The glow's own product with the matrix: the row at 0x20 takes local y, the one at 0x10 z.
+CVector OnMatrix(const CVector& translation, const SceneMatrix& m, const CVector& local) {
+    return {translation.x + m.row0.x * local.x + m.row2.x * local.y + m.row1.x * local.z,
+            translation.y + m.row0.y * local.x + m.row2.y * local.y + m.row1.y * local.z,
+            translation.z + m.row0.z * local.x + m.row2.z * local.y + m.row1.z * local.z};
 }
 
 std::string FaintWords(const GlowInputs& in, CRGBA colour, GlowPrediction& prediction) {
@@ -141,11 +201,18 @@ std::string FaintWords(const GlowInputs& in, CRGBA colour, GlowPrediction& predi
     const CRGBA faint = Scaled(colour, 0.15f);
     for (int i = 0; i < kFaintCount; ++i) {
         const auto part = static_cast<CallPart>(static_cast<int>(CallPart::kFaint0) + i);
-        if (!in.pickup->hasMatrix) {
-            prediction.calls.push_back({CallKind::kTransform, part});
+        const CVector local = FaintLocalPoint(in.boxMin, in.boxMax, i);
+        ExpectedCall corona = Corona(part, faint, in.settings.coronaIntensity,
+                                     in.settings.coronaScale, {}, kFaintCoronaType);
+        if (in.pickup->hasMatrix) {
+            corona.position = OnMatrix(in.pickup->position, in.pickup->matrix, local);
+        } else {
+            ExpectedCall transform{CallKind::kTransform, part};
+            transform.position = local;
+            prediction.calls.push_back(transform);
+            corona.atTransformedPoint = true;
         }
-        prediction.calls.push_back(
-            Corona(part, faint, in.settings.coronaIntensity, in.settings.coronaScale));
+        prediction.calls.push_back(corona);
     }
     return Format("4 faint coronas %s at intensity %u, size %g", ColourText(faint).c_str(),
                   in.settings.coronaIntensity, static_cast<double>(in.settings.coronaScale));
@@ -160,9 +227,9 @@ GlowPrediction Coloured(const GlowInputs& in, bool flickerLit) {
     const CRGBA colour = in.colour.colour;
     const std::string category = in.colour.category + " " + ColourText(colour);
     if (in.centred) {
-        const ExpectedCall corona =
-            Corona(CallPart::kCentred, Scaled(colour, 0.495f), in.settings.centredIntensity,
-                   in.settings.coronaScale * 1.2f);
+        const ExpectedCall corona = Corona(
+            CallPart::kCentred, Scaled(colour, 0.495f), in.settings.centredIntensity,
+            in.settings.coronaScale * 1.2f, in.pickup->position, in.settings.centredCoronaType);
         prediction.calls = {corona};
         prediction.words = "centred glow in " + category + ": " + CoronaWords("centred", corona);
         return prediction;
@@ -188,21 +255,22 @@ GlowPrediction Coloured(const GlowInputs& in, bool flickerLit) {
 
     std::string words = "coloured glow in " + category + ": ";
     const ExpectedCall outer =
-        Corona(CallPart::kOuter, outerLit ? lit : CRGBA{}, s.outerIntensity, s.coronaScale * 0.76f);
+        Corona(CallPart::kOuter, outerLit ? lit : CRGBA{}, s.outerIntensity, s.coronaScale * 0.76f,
+               in.pickup->position, s.otherCoronaType);
     prediction.calls.push_back(outer);
     words += CoronaWords(outerLit ? "outer lit" : "outer dark", outer) + " (" + outerWhy + ")";
     if (outerLit) {
-        prediction.calls.push_back(Shadow(CallPart::kOuter, shadow));
-        words += ", shadow " + ColourText(shadow) + ", " + LightWords(in, prediction);
+        prediction.calls.push_back(Shadow(CallPart::kOuter, shadow, in.pickup->position));
+        words += ", shadow " + ColourText(shadow) + ", " + LightWords(in, colour, prediction);
     }
-    const ExpectedCall inner =
-        Corona(CallPart::kInner, innerLit ? lit : CRGBA{},
-               innerLit ? s.innerIntensity : s.outerIntensity, s.coronaScale * 0.6f);
+    const ExpectedCall inner = Corona(CallPart::kInner, innerLit ? lit : CRGBA{},
+                                      innerLit ? s.innerIntensity : s.outerIntensity,
+                                      s.coronaScale * 0.6f, in.pickup->position, s.otherCoronaType);
     prediction.calls.push_back(inner);
     words +=
         "; " + CoronaWords(innerLit ? "inner lit" : "inner dark", inner) + " (" + innerWhy + ")";
     if (innerLit) {
-        prediction.calls.push_back(Shadow(CallPart::kInner, shadow));
+        prediction.calls.push_back(Shadow(CallPart::kInner, shadow, in.pickup->position));
         words += ", shadow " + ColourText(shadow);
     }
     prediction.words = words + "; " + FaintWords(in, colour, prediction);
@@ -211,10 +279,61 @@ GlowPrediction Coloured(const GlowInputs& in, bool flickerLit) {
 
 }  // namespace
 
-bool ExpectedCall::operator==(const ExpectedCall& other) const {
-    return kind == other.kind && part == other.part && colour.r == other.colour.r &&
-           colour.g == other.colour.g && colour.b == other.colour.b &&
-           intensity == other.intensity && size == other.size;
+std::string FirstDifference(const ExpectedCall& due, const ExpectedCall& made,
+                            const CVector& transformed) {
+    if (due.kind != made.kind || due.part != made.part) {
+        return "a " + DescribeExpected(made);
+    }
+    const CVector& place = due.atTransformedPoint ? transformed : due.position;
+    switch (due.kind) {
+        case CallKind::kCorona:
+        case CallKind::kShadow:
+            if (due.colour.r != made.colour.r || due.colour.g != made.colour.g ||
+                due.colour.b != made.colour.b) {
+                return "colour " + ColourText(made.colour) + " where " + ColourText(due.colour) +
+                       " was due";
+            }
+            if (!Same(place, made.position)) {
+                return "position " + VectorText(made.position) + " where " + VectorText(place) +
+                       " was due";
+            }
+            if (due.kind == CallKind::kShadow) {
+                return "";
+            }
+            if (due.intensity != made.intensity) {
+                return Format("intensity %u where %u was due", made.intensity, due.intensity);
+            }
+            if (!Same(due.size, made.size)) {
+                return Format("size %g where %g was due", static_cast<double>(made.size),
+                              static_cast<double>(due.size));
+            }
+            if (due.coronaType != made.coronaType) {
+                return Format("corona type %u where %u was due", made.coronaType, due.coronaType);
+            }
+            return "";
+        case CallKind::kLight:
+            if (!Same(due.position, made.position)) {
+                return "position " + VectorText(made.position) + " where " +
+                       VectorText(due.position) + " was due";
+            }
+            if (!Same(due.lightColour, made.lightColour)) {
+                return "light colour " + VectorText(made.lightColour) + " where " +
+                       VectorText(due.lightColour) + " was due";
+            }
+            if (!IsDrawnLightRadius(made.lightRadius)) {
+                return Format("light radius %g, which no draw gives (3 to 4.4 in steps of 0.1)",
+                              static_cast<double>(made.lightRadius));
+            }
+            return "";
+        case CallKind::kTransform:
+            if (!Same(due.position, made.position)) {
+                return "local point " + VectorText(made.position) + " where " +
+                       VectorText(due.position) + " was due";
+            }
+            return "";
+        default:
+            return "";
+    }
 }
 
 GlowPrediction PredictGlow(const GlowInputs& in, bool flickerLit) {

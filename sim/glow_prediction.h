@@ -13,15 +13,27 @@
 
 namespace sim {
 
+// Every value of a call that the glow fixes, as due or as made.
 struct ExpectedCall {
     CallKind kind;
     CallPart part;
     CRGBA colour{};  // coronas and shadows (alpha unused)
     std::uint8_t intensity = 0;
     float size = 0.0f;
-
-    bool operator==(const ExpectedCall&) const;
+    CVector position{};  // coronas, shadows and the light; a transform's local point
+    std::uint8_t coronaType = 0;
+    // A faint corona of an object without a matrix stands where the game's transform put it.
+    bool atTransformedPoint = false;
+    float lightRadius = 0.0f;  // as made; due is any value a random draw can give
+    CVector lightColour{};     // red, green and blue fractions
+    CVector transformed{};     // a point transform's result, as made
 };
+
+// The first value in which the call made differs from the one due, in words ("colour 0 0
+// 255 where 45 155 90 was due"); empty when they agree. `transformed` is where the game's
+// latest point transform put its point.
+std::string FirstDifference(const ExpectedCall& due, const ExpectedCall& made,
+                            const CVector& transformed);
 
 // The corona whose lit or dark state a random draw decides this frame, if any.
 enum class Flicker { kNone, kOuter, kInner };
@@ -38,6 +50,8 @@ struct GlowInputs {
     std::uintptr_t object;      // the object's address in the game
     bool hasModelInfo;
     bool hasBox;
+    CVector boxMin;  // the model's box, when it has one
+    CVector boxMax;
     GlowSettings settings;
     ModelColour colour;
     bool centred;

@@ -97,23 +97,34 @@ struct RunOutputs {
     std::optional<sim::GlowExplainer> explainer;
 };
 
-// Lets the loader unload the plug-in once `frames` frames have run, when asked to.
+// Lets the loader unload the plug-in once `frames` frames have run, and the further
+// plug-ins once `modFrames` have, when asked to.
 class UnloadPlan {
 public:
-    UnloadPlan(std::optional<int> frames, zarn_loader::ModLoadResult& plugin)
-        : frames_(frames), plugin_(plugin) {}
+    UnloadPlan(std::optional<int> frames, zarn_loader::ModLoadResult& plugin,
+               std::optional<int> modFrames, std::vector<sim::FurtherMod>& mods)
+        : frames_(frames), plugin_(plugin), modFrames_(modFrames), mods_(mods) {}
 
-    void AfterFrames(int done) {
+    // False when no further frame may run: a plug-in's hook would jump into freed memory.
+    bool AfterFrames(int done) {
         if (frames_ && *frames_ == done) {
             unloaded_ = zarn_loader::UnloadMod(plugin_);
         }
+        if (modFrames_ && *modFrames_ == done) {
+            modError_ = sim::UnloadFurtherMods(mods_, std::cerr);
+        }
+        return !modError_;
     }
     // Asked to unload, and the loader could not.
     bool Failed() const { return frames_ && !unloaded_; }
+    const std::optional<std::string>& ModError() const { return modError_; }
 
 private:
     std::optional<int> frames_;
     zarn_loader::ModLoadResult& plugin_;
+    std::optional<int> modFrames_;
+    std::vector<sim::FurtherMod>& mods_;
+    std::optional<std::string> modError_;
     bool unloaded_ = false;
 };
 
@@ -148,8 +159,7 @@ sim::CostHistogram RunAndRecord(const sim::SimOptions& options, const sim::Frame
                 outputs.picture->PlacePanel(nextPanel, calls, pickups, clock);
                 ++nextPanel;
             }
-            unload.AfterFrames(index + 1);
-            return true;
+            return unload.AfterFrames(index + 1);
         });
 }
 
@@ -266,7 +276,7 @@ int Play(const sim::SimOptions& options, const sim::TraceFilter& traceFilter,
         return Fail(kExitFailure, placed.error);
     }
     std::vector<sim::FurtherMod> mods;
-    if (auto why = sim::LoadFurtherMods(options.modsFirst, mods)) {
+    if (auto why = sim::LoadFurtherMods(options.modsFirst, mods, true)) {
         return Fail(kExitFailure, *why);
     }
     sim::PluginStart start;
@@ -311,9 +321,13 @@ int Play(const sim::SimOptions& options, const sim::TraceFilter& traceFilter,
     const sim::FrameRunPlan plan{options.FrameCount(), options.stepMs,
                                  options.startMsGiven ? options.startMs : world.clockStartMs};
     sim::CallStatistics statistics(sim::PickupKinds(world));
-    UnloadPlan unload(options.unloadAfter, start.load);
+    UnloadPlan unload(options.unloadAfter, start.load, options.unloadModsAfter, mods);
     sim::CostHistogram costs =
         RunAndRecord(options, plan, world, placed, glow, statistics, outputs, unload);
+    if (unload.ModError()) {
+        outputs.trace.Discard();
+        return Fail(kExitFailure, *unload.ModError());
+    }
     if (auto why = FinishOutputs(options, outputs, costs.Count())) {
         return Fail(kExitFailure, *why);
     }

@@ -115,6 +115,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                            std::to_string(kMaxFrames - 1) + " (default: never)")
             ->type_name("N")
             ->check(CLI::Range(0, kMaxFrames - 1).description(""));
+    int unloadModsAfter = 1;
+    auto* unloadModsOption =
+        app.add_option("--unload-mod-after", unloadModsAfter,
+                       "let the loader unload the --mod and --mod-first plug-ins (dlclose, the "
+                       "last loaded first) after N frames, as a loader that lets a mod go does; "
+                       "one whose hook stays in the game's code must stay mapped (-z nodelete), "
+                       "1 to " +
+                           std::to_string(kMaxFrames - 1) + " (default: never)")
+            ->type_name("N")
+            ->check(CLI::Range(1, kMaxFrames - 1).description(""));
     std::string world;
     auto* worldOption = app.add_option("--world", world,
                                        "play the world in this JSON file instead of the built-in "
@@ -180,6 +190,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
             return parsed;
         }
         options.unloadAfter = unloadAfter;
+    }
+    if (unloadModsOption->count() > 0) {
+        if (unloadModsAfter >= options.FrameCount()) {
+            parsed.text = "--unload-mod-after " + std::to_string(unloadModsAfter) +
+                          " leaves no frame to run after the unload: the run has " +
+                          std::to_string(options.FrameCount()) + " frames";
+            return parsed;
+        }
+        options.unloadModsAfter = unloadModsAfter;
     }
     options.startMsGiven = startOption->count() > 0;
     if (worldOption->count() > 0) {

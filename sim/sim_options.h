@@ -30,6 +30,7 @@ struct SimOptions {
     bool json = false;                     // the check's report as one JSON document
     std::string configFile;                // the check's file; empty: Orvalis.ini in the folder
     std::optional<int> unloadAfter;        // frames before the loader unloads the plug-in
+    std::optional<int> unloadModsAfter;    // frames before it unloads the further plug-ins
     std::optional<std::string> world;      // none: the built-in world
     std::optional<std::string> dumpWorld;  // write the world here and run nothing
     std::vector<std::string> explain;      // "SLOT" or "model:ID", as given

@@ -36,6 +36,8 @@ public:
     bool WriteRecord(const std::string& line);
     // Null when every line is written; otherwise why not, and the file is taken away.
     std::optional<std::string> Close();
+    // For a run that stops short: takes the file away, as a failed write does.
+    void Discard() { out_.Discard(); }
 
     std::uint64_t Lines() const { return lines_; }
 

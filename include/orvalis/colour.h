@@ -1,6 +1,8 @@
 // Colours as Orvalis keeps and passes them. Stable within a major version.
 #pragma once
 
+#include <orvalis/abi_guard.h>
+
 #include <cstdint>
 
 // A packed colour: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.

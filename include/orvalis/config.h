@@ -3,6 +3,7 @@
 // a major version. No lock guards a store or its entries: use each from one thread.
 #pragma once
 
+#include <orvalis/abi_guard.h>
 #include <orvalis/colour.h>
 #include <orvalis/export.h>
 #include <orvalis/zarn_services.h>

@@ -1,6 +1,7 @@
 // Functions the loader and the game reach by name. Stable within a major version.
 #pragma once
 
+#include <orvalis/abi_guard.h>
 #include <orvalis/export.h>
 
 struct CPickup;

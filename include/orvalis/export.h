@@ -3,4 +3,6 @@
 // Every name, layout and meaning so marked stays as it is within a major version.
 #pragma once
 
+#include <orvalis/abi_guard.h>
+
 #define ORVALIS_EXPORT __attribute__((visibility("default")))

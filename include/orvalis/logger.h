@@ -3,6 +3,7 @@
 // and the callbacks only where no line is being written.
 #pragma once
 
+#include <orvalis/abi_guard.h>
 #include <orvalis/export.h>
 
 #include <cstdarg>

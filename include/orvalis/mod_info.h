@@ -2,6 +2,7 @@
 // version.
 #pragma once
 
+#include <orvalis/abi_guard.h>
 #include <orvalis/export.h>
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // meanings stay as they are within a major version (ModInfo::nMajor of *modinfo).
 #pragma once
 
+#include <orvalis/abi_guard.h>
 #include <orvalis/colour.h>
 #include <orvalis/config.h>
 #include <orvalis/entry_points.h>

@@ -5,6 +5,7 @@
 // same time (its own OnModLoad, or the update thread); the next frame shows the change.
 #pragma once
 
+#include <orvalis/abi_guard.h>
 #include <orvalis/colour.h>
 #include <orvalis/export.h>
 

@@ -2,6 +2,8 @@
 // them (and a first start writes them). Stable within a major version.
 #pragma once
 
+#include <orvalis/abi_guard.h>
+
 #include <array>
 
 namespace orvalis {

@@ -4,6 +4,8 @@
 // from the loader's own headers, so a plug-in may include both.
 #pragma once
 
+#include <orvalis/abi_guard.h>
+
 #include <cstdint>
 
 namespace zarn_services {

@@ -1,5 +1,6 @@
-// Fields of the host's records that the glow reads. Every offset stands here and only
-// here; every read goes through memcpy, since host records promise no alignment.
+// Fields of the host's records that the glow reads. Every offset stands here, or in the public
+// host header for the fields a plug-in reads too; every read goes through memcpy, since host
+// records promise no alignment.
 #pragma once
 
 #include "host/host_types.h"
@@ -8,28 +9,29 @@
 #include <cstring>
 
 namespace host_layout {
-inline constexpr std::size_t kPickupObject = 0x04;  // object pointer, not 8-byte aligned
-inline constexpr std::size_t kPickupGlowByte = 0x20;
-inline constexpr std::size_t kPickupFlags = 0x21;
+// The fields a plug-in may read too stand in the public host header.
+using orvalis::host_offsets::kPickupFlags;
+using orvalis::host_offsets::kPickupGlowByte;
+using orvalis::host_offsets::kPickupObject;
 
-inline constexpr std::size_t kObjectTransform = 0x08;  // CSimpleTransform, position first
-inline constexpr std::size_t kObjectMatrix = 0x18;
-inline constexpr std::size_t kObjectModelId = 0x32;
-inline constexpr std::size_t kObjectState = 0x1A4;  // signed; negative: the slot is skipped
+using orvalis::host_offsets::kObjectMatrix;
+using orvalis::host_offsets::kObjectModelId;
+using orvalis::host_offsets::kObjectState;
+using orvalis::host_offsets::kObjectTransform;
 
 inline constexpr std::size_t kMatrixRow0 = 0x00;
 inline constexpr std::size_t kMatrixRow1 = 0x10;
 inline constexpr std::size_t kMatrixRow2 = 0x20;
-inline constexpr std::size_t kMatrixTranslation = 0x30;
+using orvalis::host_offsets::kMatrixTranslation;
 
-inline constexpr std::size_t kCameraPosition = 0x8E4;
+using orvalis::host_offsets::kCameraPosition;
 inline constexpr std::size_t kPedLightBlock = 0x4B;    // non-zero: no light
 inline constexpr std::size_t kModelInfoEntrySize = 8;  // the table holds one pointer per id
 inline constexpr std::size_t kModelInfoBoundingBox = 0x30;
 inline constexpr std::size_t kBoxMin = 0x00;
 inline constexpr std::size_t kBoxMax = 0x0C;
 
-inline constexpr std::size_t kPickupSize = 36;
+using orvalis::host_offsets::kPickupSize;
 }  // namespace host_layout
 
 static_assert(sizeof(CPickup) == host_layout::kPickupSize);
@@ -38,9 +40,7 @@ namespace host {
 
 template <typename T>
 inline T Load(const void* base, std::size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const unsigned char*>(base) + offset, sizeof value);
-    return value;
+    return orvalis::LoadHostField<T>(base, offset);
 }
 
 // Component by component: a whole-vector copy would go through the stack.

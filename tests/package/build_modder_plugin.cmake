@@ -1,11 +1,11 @@
-# cmake -DPACKAGE_DIR=... -DSOURCE=... -DPROJECT_DIR=... -DWORK_DIR=... [-DPREFIX_PATH=...]
+# cmake -DPACKAGE_DIR=... -DPROJECT_DIR=... -DWORK_DIR=... [-DPREFIX_PATH=...]
 #       [-DTOOLCHAIN=... [-DTOOLCHAIN_ARGUMENTS=-DX=y;...]] [-DCOMPILER=...] -DGENERATOR=...
 #       -P build_modder_plugin.cmake
-# Builds the second plug-in as a modder outside the tree does: its own folder with its
-# source and CMakeLists.txt, Orvalis found through find_package, by CMAKE_PREFIX_PATH on the
+# Builds the example plug-ins as a modder outside the tree does: a folder of their own with
+# the examples' sources and CMakeLists.txt, Orvalis found through find_package, by CMAKE_PREFIX_PATH on the
 # desktop or by Orvalis_DIR (the unpacked package) with a cross toolchain.
 file(REMOVE_RECURSE ${WORK_DIR})
-file(COPY ${PROJECT_DIR}/CMakeLists.txt ${SOURCE} DESTINATION ${WORK_DIR}/source)
+file(COPY ${PROJECT_DIR}/ DESTINATION ${WORK_DIR}/source)
 set(arguments -S ${WORK_DIR}/source -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_BUILD_TYPE=Release)
 if(COMPILER)
@@ -21,9 +21,9 @@ if(TOOLCHAIN)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} ${arguments} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "configuring the second plug-in against the package failed")
+    message(FATAL_ERROR "configuring the example plug-ins against the package failed")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "building the second plug-in against the package failed")
+    message(FATAL_ERROR "building the example plug-ins against the package failed")
 endif()

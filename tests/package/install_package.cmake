@@ -1,7 +1,7 @@
 # cmake -DBUILD_DIR=... -DPREFIX=... -P install_package.cmake
 # Installs the build into a fresh prefix as a modder would, and checks what lands there: the
-# library, the public headers with the version header, the notices and the package
-# configuration, and nothing of the library's own sources.
+# library, the public headers with the version header, the notices, the modding guide and the
+# package configuration with the plug-in recipe, and nothing of the library's own sources.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE status)
@@ -17,7 +17,10 @@ foreach(file
         lib/cmake/Orvalis/OrvalisConfigVersion.cmake
         lib/cmake/Orvalis/OrvalisTargets.cmake
         share/doc/Orvalis/LICENSE
-        share/doc/Orvalis/THIRD_PARTY.md)
+        share/doc/Orvalis/THIRD_PARTY.md
+        share/doc/Orvalis/modding.md
+        lib/cmake/Orvalis/OrvalisPlugin.cmake
+        lib/cmake/Orvalis/OrvalisExports.txt)
     if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "the installed package lacks ${file}")
     endif()

@@ -35,9 +35,9 @@ struct Example {
 
 TEST(ModdingDocument, ShowsTheExamplesAsBuilt) {
     const Example examples[] = {
-        {"tests/plugin/second_mod.cpp", SECOND_MOD_SOURCE_PATH, "cpp"},
-        {"tests/plugin/hooking_mod.cpp", HOOKING_MOD_SOURCE_PATH, "cpp"},
-        {"tests/package/modder/CMakeLists.txt", MODDER_PROJECT_PATH, "cmake"},
+        {"examples/second_mod.cpp", SECOND_MOD_SOURCE_PATH, "cpp"},
+        {"examples/hooking_mod.cpp", HOOKING_MOD_SOURCE_PATH, "cpp"},
+        {"examples/CMakeLists.txt", MODDER_PROJECT_PATH, "cmake"},
     };
     const std::string document = ReadFile(MODDING_DOCUMENT_PATH);
     for (const Example& example : examples) {

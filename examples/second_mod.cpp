@@ -2,6 +2,7 @@
 // recolours that category from a store of its own, counts its starts there and says so
 // through Orvalis's logger.
 #include <orvalis/orvalis.h>
+#include <orvalis/version_check.h>
 
 #include <cstdint>
 
@@ -12,7 +13,6 @@ static_assert(ORVALIS_VERSION_MAJOR == 1, "SecondMod is written for Orvalis 1.x"
 
 namespace {
 
-constexpr std::uint16_t kOrvalisMajor = ORVALIS_VERSION_MAJOR;  // the one it was built for
 constexpr std::uint16_t kLanternModel = 1580;
 constexpr rgba_t kLanternDefault = 0xFF64C814;  // red 20, green 200, blue 100, alpha 255
 constexpr const char* kSection = "SecondMod";
@@ -40,9 +40,11 @@ SECOND_MOD_EXPORT const char* __INeedASpecificGame() {
 
 // Runs after Orvalis's OnModLoad and before the first frame that should show the change.
 SECOND_MOD_EXPORT void OnModLoad() {
-    if (modinfo->nMajor != kOrvalisMajor) {
-        logger->PrintTag(LOGP_ERROR, kSection, "Orvalis %s is not a version I know",
-                         modinfo->szVersion);
+    // Same major version as the headers it was built with, and a minor one at least theirs.
+    const orvalis::VersionCheck version = orvalis::CheckRunningVersion();
+    if (version != orvalis::VersionCheck::kCompatible) {
+        logger->PrintTag(LOGP_ERROR, kSection, "Orvalis %s: %s", modinfo->szVersion,
+                         orvalis::DescribeVersionCheck(version));
         return;
     }
     // Without the loader's configuration service the store gives colour 0, which is black.
