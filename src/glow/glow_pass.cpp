@@ -2,7 +2,7 @@
 #include <orvalis/settings.h>
 
 #include "glow/extent_coronas.h"
-#include "glow/glow_pass.h"
+#include "glow/pickup_corona.h"
 #include "glow/settings.h"
 #include "host/host_globals.h"
 #include "host/host_locations.h"
