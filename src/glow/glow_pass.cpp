@@ -44,16 +44,16 @@ constexpr int kPlayerPed = -1;
 enum class GlowKind { Collectible, Money, Coloured };
 
 GlowKind Classify(std::uint16_t model) {
-    if (model == kCollectibleModel || model == kCollectibleModelAlt) {
-        return GlowKind::Collectible;
+    switch (model) {
+        case kCollectibleModel:
+        case kCollectibleModelAlt:
+        case kLateCollectibleModel:
+            return GlowKind::Collectible;
+        case kMoneyModel:
+            return GlowKind::Money;
+        default:
+            return GlowKind::Coloured;
     }
-    if (model == kMoneyModel) {
-        return GlowKind::Money;
-    }
-    if (model == kLateCollectibleModel) {
-        return GlowKind::Collectible;
-    }
-    return GlowKind::Coloured;
 }
 
 unsigned char CoronaType(int configured) {
@@ -176,17 +176,27 @@ ByteColour Scaled(const GlowColour& colour, float factor) {
             ScaledByte(colour.blue, factor)};
 }
 
+// What the two blinking coronas of one pickup share, read once for the pickup before its
+// first host call.
+struct BlinkArguments {
+    CVector* position;
+    unsigned char coronaType;
+    float scale;
+};
+
 // Lit or dark, a blinking corona is registered every frame: dark is the same call in black,
 // so that a blinking corona is never left out.
-[[gnu::always_inline]] inline void RegisterBlinkingCorona(unsigned long long id, CVector* position,
+[[gnu::always_inline]] inline void RegisterBlinkingCorona(unsigned long long id,
+                                                          const BlinkArguments& blink,
                                                           const ByteColour& colour,
                                                           unsigned char intensity, float size) {
-    RegisterCorona(id, nullptr, colour.red, colour.green, colour.blue, intensity, *position, size,
-                   65.0f, CoronaType(nOtherCoronaType), 0, 0, 0, 0, 0.0f, false, -0.4f, false,
-                   15.0f, false, false);
+    RegisterCorona(id, nullptr, colour.red, colour.green, colour.blue, intensity, *blink.position,
+                   size, 65.0f, blink.coronaType, 0, 0, 0, 0, 0.0f, false, -0.4f, false, 15.0f,
+                   false, false);
 }
 
-void StoreColouredShadow(std::uintptr_t object, CVector* position, const ByteColour& shadow) {
+[[gnu::always_inline]] inline void StoreColouredShadow(std::uintptr_t object, CVector* position,
+                                                       const ByteColour& shadow) {
     StorePickupShadow(object, position, shadow.red, shadow.green, shadow.blue);
 }
 
@@ -215,21 +225,21 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
     const std::uint64_t phase = BlinkPhase(object);
     const bool outerLit = IsLit(phase & kBlinkStepMask);
     const bool innerLit = IsLit((phase - 1) & kBlinkStepMask);  // one step behind the outer
+    const BlinkArguments blink = {position, CoronaType(nOtherCoronaType), fCoronaScale};
     const ByteColour lit = Scaled(colour, 0.45f);
     const ByteColour shadow = Scaled(colour, 0.2f);
 
-    RegisterBlinkingCorona(CoronaId(object, kBaseIdOffset), position, outerLit ? lit : kBlack,
-                           nPickupOuterCoronaIntensity, fCoronaScale * 0.76f);
+    RegisterBlinkingCorona(CoronaId(object, kBaseIdOffset), blink, outerLit ? lit : kBlack,
+                           nPickupOuterCoronaIntensity, blink.scale * 0.76f);
     if (outerLit) {
         StoreColouredShadow(object, position, shadow);
         if (bEmitLight) {
             AddPickupLight(position, colour);
         }
     }
-    // The dark inner corona takes the outer intensity, as the dark outer one does.
-    RegisterBlinkingCorona(CoronaId(object, kInnerCoronaOffset), position, innerLit ? lit : kBlack,
+    RegisterBlinkingCorona(CoronaId(object, kInnerCoronaOffset), blink, innerLit ? lit : kBlack,
                            innerLit ? nPickupInnerCoronaIntensity : nPickupOuterCoronaIntensity,
-                           fCoronaScale * 0.6f);
+                           blink.scale * 0.6f);
     if (innerLit) {
         StoreColouredShadow(object, position, shadow);
     }
