@@ -226,8 +226,10 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
     const bool outerLit = IsLit(phase & kBlinkStepMask);
     const bool innerLit = IsLit((phase - 1) & kBlinkStepMask);  // one step behind the outer
     const BlinkArguments blink = {position, CoronaType(nOtherCoronaType), fCoronaScale};
-    const ByteColour lit = Scaled(colour, 0.45f);
-    const ByteColour shadow = Scaled(colour, 0.2f);
+    // Only a lit corona and its shadow take the colour.
+    const bool anyLit = outerLit || innerLit;
+    const ByteColour lit = anyLit ? Scaled(colour, 0.45f) : kBlack;
+    const ByteColour shadow = anyLit ? Scaled(colour, 0.2f) : kBlack;
 
     RegisterBlinkingCorona(CoronaId(object, kBaseIdOffset), blink, outerLit ? lit : kBlack,
                            nPickupOuterCoronaIntensity, blink.scale * 0.76f);
