@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-extern std::uint8_t nPickupCoronaIntensity;
-extern std::uint8_t nPickupCenteredCoronaIntensity;
-extern std::uint8_t nPickupOuterCoronaIntensity;
-extern std::uint8_t nPickupInnerCoronaIntensity;
+// Hidden in the declaration as in the definition, so that the frame reads them directly
+// rather than through the global offset table.
+[[gnu::visibility("hidden")]] extern std::uint8_t nPickupCoronaIntensity;
+[[gnu::visibility("hidden")]] extern std::uint8_t nPickupCenteredCoronaIntensity;
+[[gnu::visibility("hidden")]] extern std::uint8_t nPickupOuterCoronaIntensity;
+[[gnu::visibility("hidden")]] extern std::uint8_t nPickupInnerCoronaIntensity;
