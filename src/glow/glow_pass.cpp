@@ -60,8 +60,13 @@ unsigned char CoronaType(int configured) {
     return static_cast<unsigned char>(configured);  // the host takes the low 8 bits
 }
 
+// Truncated to a 32-bit integer; the host's byte parameter then takes its low 8 bits.
+int Scaled(float channel, float factor) {
+    return static_cast<int>(channel * factor);
+}
+
 unsigned char ScaledByte(float channel, float factor) {
-    return static_cast<unsigned char>(static_cast<int>(channel * factor));
+    return static_cast<unsigned char>(Scaled(channel, factor));
 }
 
 float DistanceToCamera(const CVector* position) {
@@ -162,18 +167,22 @@ bool IsLit(std::uint64_t step) {
     return step > kFlickerStep;
 }
 
-// The colour bytes of one kind of corona or shadow, worked out once per pickup.
+// The colour of one kind of corona or shadow, worked out once per pickup. Kept as the
+// integers the bytes are cut from: cut at the call, they cost no instruction of their own.
 struct ByteColour {
-    unsigned char red;
-    unsigned char green;
-    unsigned char blue;
+    int red;
+    int green;
+    int blue;
 };
 
 constexpr ByteColour kBlack = {0, 0, 0};
 
 ByteColour Scaled(const GlowColour& colour, float factor) {
-    return {ScaledByte(colour.red, factor), ScaledByte(colour.green, factor),
-            ScaledByte(colour.blue, factor)};
+    return {Scaled(colour.red, factor), Scaled(colour.green, factor), Scaled(colour.blue, factor)};
+}
+
+unsigned char Byte(int value) {
+    return static_cast<unsigned char>(value);
 }
 
 // What the two blinking coronas of one pickup share, read once for the pickup before its
@@ -190,14 +199,14 @@ struct BlinkArguments {
                                                           const BlinkArguments& blink,
                                                           const ByteColour& colour,
                                                           unsigned char intensity, float size) {
-    RegisterCorona(id, nullptr, colour.red, colour.green, colour.blue, intensity, *blink.position,
-                   size, 65.0f, blink.coronaType, 0, 0, 0, 0, 0.0f, false, -0.4f, false, 15.0f,
-                   false, false);
+    RegisterCorona(id, nullptr, Byte(colour.red), Byte(colour.green), Byte(colour.blue), intensity,
+                   *blink.position, size, 65.0f, blink.coronaType, 0, 0, 0, 0, 0.0f, false, -0.4f,
+                   false, 15.0f, false, false);
 }
 
 [[gnu::always_inline]] inline void StoreColouredShadow(std::uintptr_t object, CVector* position,
                                                        const ByteColour& shadow) {
-    StorePickupShadow(object, position, shadow.red, shadow.green, shadow.blue);
+    StorePickupShadow(object, position, Byte(shadow.red), Byte(shadow.green), Byte(shadow.blue));
 }
 
 // The random draw comes first, whether the light is then added or not.
