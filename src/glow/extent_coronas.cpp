@@ -151,7 +151,7 @@ void RegisterModelExtentCoronas(std::uintptr_t object, std::uint16_t model,
                               FaintByte(colour.green),
                               FaintByte(colour.blue),
                               nPickupCoronaIntensity,
-                              fCoronaScale};
+                              hidden::fCoronaScale};
     switch (longest.axis) {
         case Axis::kX:
             RegisterRow<Axis::kX>(row, longest.extent);

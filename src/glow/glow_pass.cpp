@@ -105,15 +105,15 @@ void GlowCollectible(std::uintptr_t object, CVector* position) {
     if (!(distance < kCollectibleRange)) {
         return;
     }
-    if (!bDoCollectiblesGlowing) {
+    if (!hidden::bDoCollectiblesGlowing) {
         return;
     }
     const double pulse = Pulse(object);
     const float fade = kCollectibleRange - distance;
     const unsigned char grey = static_cast<unsigned char>(static_cast<int>(
         (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * 0.0714285746216774) * 255.0));
-    RegisterPulseCorona(object, position, grey, grey, grey, fCoronaScale * 0.6f,
-                        nCollectCoronaType);
+    RegisterPulseCorona(object, position, grey, grey, grey, hidden::fCoronaScale * 0.6f,
+                        hidden::nCollectCoronaType);
     StorePickupShadow(object, position, grey, grey, grey);
 }
 
@@ -122,7 +122,7 @@ void GlowMoney(std::uintptr_t object, CVector* position) {
     if (!(distance < kMoneyRange)) {
         return;
     }
-    if (!bDoMoneyGlowing) {
+    if (!hidden::bDoMoneyGlowing) {
         return;
     }
     const double pulse = Pulse(object);
@@ -130,7 +130,8 @@ void GlowMoney(std::uintptr_t object, CVector* position) {
     const unsigned char green = static_cast<unsigned char>(
         static_cast<int>(64.0 * (((pulse * 0.20000000298023224 + 0.3) * static_cast<double>(fade)) *
                                  0.05000000074505806)));
-    RegisterPulseCorona(object, position, 0, green, 0, fCoronaScale * 0.25f, nMoneyCoronaType);
+    RegisterPulseCorona(object, position, 0, green, 0, hidden::fCoronaScale * 0.25f,
+                        hidden::nMoneyCoronaType);
     StorePickupShadow(object, position, 0, green, 0);
 }
 
@@ -145,15 +146,15 @@ GlowColour ColourOf(std::uint16_t model) {
 void RegisterCentredCorona(std::uintptr_t object, CVector* position, const GlowColour& colour) {
     RegisterCorona(CoronaId(object, kCentredCoronaOffset), nullptr, ScaledByte(colour.red, 0.495f),
                    ScaledByte(colour.green, 0.495f), ScaledByte(colour.blue, 0.495f),
-                   nPickupCenteredCoronaIntensity, *position, fCoronaScale * 1.2f, 50.0f,
-                   CoronaType(nCenteredCoronaType), 0, 1, 0, 1, 0.0f, false, 1.5f, false, 15.0f,
-                   false, false);
+                   nPickupCenteredCoronaIntensity, *position, hidden::fCoronaScale * 1.2f, 50.0f,
+                   CoronaType(hidden::nCenteredCoronaType), 0, 1, 0, 1, 0.0f, false, 1.5f, false,
+                   15.0f, false, false);
 }
 
 // With random glowing each pickup's cycle is shifted by its object's address.
 std::uint64_t BlinkPhase(std::uintptr_t object) {
     const std::uint32_t clock = *m_snTimeInMilliseconds;
-    if (bRandomPickupsGlowing) {
+    if (hidden::bRandomPickupsGlowing) {
         return (static_cast<std::uint64_t>(clock) + object) >> kBlinkStepShift;
     }
     return static_cast<std::uint64_t>(clock >> kBlinkStepShift);
@@ -234,7 +235,8 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
     const std::uint64_t phase = BlinkPhase(object);
     const bool outerLit = IsLit(phase & kBlinkStepMask);
     const bool innerLit = IsLit((phase - 1) & kBlinkStepMask);  // one step behind the outer
-    const BlinkArguments blink = {position, CoronaType(nOtherCoronaType), fCoronaScale};
+    const BlinkArguments blink = {position, CoronaType(hidden::nOtherCoronaType),
+                                  hidden::fCoronaScale};
     // Only a lit corona and its shadow take the colour.
     const bool anyLit = outerLit || innerLit;
     const ByteColour lit = anyLit ? Scaled(colour, 0.45f) : kBlack;
@@ -244,7 +246,7 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
                            nPickupOuterCoronaIntensity, blink.scale * 0.76f);
     if (outerLit) {
         StoreColouredShadow(object, position, shadow);
-        if (bEmitLight) {
+        if (hidden::bEmitLight) {
             AddPickupLight(position, colour);
         }
     }
@@ -254,7 +256,7 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
     if (innerLit) {
         StoreColouredShadow(object, position, shadow);
     }
-    if (bDoBBoxCorona) {
+    if (hidden::bDoBBoxCorona) {
         RegisterModelExtentCoronas(object, model, colour);
     }
 }
@@ -306,7 +308,7 @@ __attribute__((noinline)) void DoPickupGlowing(CPickup* pickup) {
 
 void HookOf_ProcessGame() {
     ProcessGame();
-    if (bDisableInCutscene && *ms_running != 0) {
+    if (hidden::bDisableInCutscene && *ms_running != 0) {
         return;
     }
     // Four slots per turn of the loop, in ascending order: most slots are empty, and then
