@@ -8,6 +8,7 @@
 #include "host/host_locations.h"
 #include "host/host_records.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -210,6 +211,18 @@ struct BlinkArguments {
     StorePickupShadow(object, position, Byte(shadow.red), Byte(shadow.green), Byte(shadow.blue));
 }
 
+constexpr unsigned kLightRadiusSteps = 15;
+
+// float(V mod 15) * 0.1 + 3.0 in single precision for each of the 15 remainders, worked
+// out by the compiler with the same single-precision steps as at run time.
+constexpr std::array<float, kLightRadiusSteps> kLightRadii = [] {
+    std::array<float, kLightRadiusSteps> radii{};
+    for (unsigned step = 0; step < kLightRadiusSteps; ++step) {
+        radii[step] = static_cast<float>(step) * 0.1f + 3.0f;
+    }
+    return radii;
+}();
+
 // The random draw comes first, whether the light is then added or not.
 void AddPickupLight(const CVector* position, const GlowColour& colour) {
     const int draw = std::rand();
@@ -217,7 +230,8 @@ void AddPickupLight(const CVector* position, const GlowColour& colour) {
     if (player == nullptr || host::PedLightBlock(player) != 0) {
         return;
     }
-    const float radius = static_cast<float>(draw % 15) * 0.1f + 3.0f;
+    // rand() gives 0 ... RAND_MAX, so the unsigned remainder is V mod 15 itself.
+    const float radius = kLightRadii[static_cast<unsigned>(draw) % kLightRadiusSteps];
     AddLight(0, host::LoadVector(position, 0), CVector{0.0f, 0.0f, 0.0f}, radius,
              colour.red * 0.0039f, colour.green * 0.0039f, colour.blue * 0.0039f, 0, true, nullptr);
 }
