@@ -30,6 +30,15 @@ constexpr float kMoneyRange = 20.0f;
 constexpr std::uint32_t kPulseStepMask = 0x7FF;         // the pulse repeats every 2048 ms
 constexpr double kPulseRadiansPerStep = 0.00306640635;  // just short of a period over 2048
 
+// Single-precision factors of the pulse, widened to double: each is written out as the
+// double the float becomes, and checked against that float.
+constexpr double kOneFourteenth = 0.0714285746216774;  // (double)(1.0f / 14)
+constexpr double kMoneySwing = 0.20000000298023224;    // (double)0.2f
+constexpr double kOneTwentieth = 0.05000000074505806;  // (double)0.05f
+static_assert(kOneFourteenth == static_cast<double>(1.0f / 14));
+static_assert(kMoneySwing == static_cast<double>(0.2f));
+static_assert(kOneTwentieth == static_cast<double>(0.05f));
+
 constexpr unsigned kBlinkStepShift = 9;  // one blink step lasts 512 ms
 constexpr std::uint64_t kBlinkStepMask = 7;
 constexpr std::uint64_t kFlickerStep = 3;  // the step at which a corona flickers
@@ -112,7 +121,7 @@ void GlowCollectible(std::uintptr_t object, CVector* position) {
     const double pulse = Pulse(object);
     const float fade = kCollectibleRange - distance;
     const unsigned char grey = static_cast<unsigned char>(static_cast<int>(
-        (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * 0.0714285746216774) * 255.0));
+        (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * kOneFourteenth) * 255.0));
     RegisterPulseCorona(object, position, grey, grey, grey, hidden::fCoronaScale * 0.6f,
                         hidden::nCollectCoronaType);
     StorePickupShadow(object, position, grey, grey, grey);
@@ -128,9 +137,8 @@ void GlowMoney(std::uintptr_t object, CVector* position) {
     }
     const double pulse = Pulse(object);
     const float fade = kMoneyRange - distance;
-    const unsigned char green = static_cast<unsigned char>(
-        static_cast<int>(64.0 * (((pulse * 0.20000000298023224 + 0.3) * static_cast<double>(fade)) *
-                                 0.05000000074505806)));
+    const unsigned char green = static_cast<unsigned char>(static_cast<int>(
+        64.0 * (((pulse * kMoneySwing + 0.3) * static_cast<double>(fade)) * kOneTwentieth)));
     RegisterPulseCorona(object, position, 0, green, 0, hidden::fCoronaScale * 0.25f,
                         hidden::nMoneyCoronaType);
     StorePickupShadow(object, position, 0, green, 0);
