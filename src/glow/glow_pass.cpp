@@ -178,7 +178,8 @@ bool IsLit(std::uint64_t step) {
 }
 
 // The colour of one kind of corona or shadow, worked out once per pickup. Kept as the
-// integers the bytes are cut from: cut at the call, they cost no instruction of their own.
+// integers the bytes are cut from and cut only at the call, which spares AArch64 g++ a
+// move out of a vector register for every byte.
 struct ByteColour {
     int red;
     int green;
@@ -272,6 +273,7 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
             AddPickupLight(position, colour);
         }
     }
+    // The dark inner corona takes the outer intensity, as the dark outer one does.
     RegisterBlinkingCorona(CoronaId(object, kInnerCoronaOffset), blink, innerLit ? lit : kBlack,
                            innerLit ? nPickupInnerCoronaIntensity : nPickupOuterCoronaIntensity,
                            blink.scale * 0.6f);
