@@ -47,4 +47,6 @@ for build in "${BUILDS[@]}"; do
     printf "  %-10s %9d instructions per frame\n" populated "$populated"
     printf "  %-10s %9d instructions per frame, populated / floor %.3f\n" floor "$floor" \
         "$(echo "$populated / $floor" | bc -l)"
+    # The plug-in's own work: what the frame costs beyond making the same calls from arrays.
+    printf "  %-10s %9d instructions per frame\n" "own work" "$((populated - floor))"
 done

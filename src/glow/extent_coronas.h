@@ -1,7 +1,7 @@
 // The row of faint coronas along the longest axis of a pickup's model.
 #pragma once
 
-#include "glow/glow_pass.h"
+#include "glow/pickup_corona.h"
 
 #include <cstdint>
 

@@ -2,12 +2,13 @@
 #include <orvalis/settings.h>
 
 #include "glow/extent_coronas.h"
-#include "glow/glow_pass.h"
+#include "glow/pickup_corona.h"
 #include "glow/settings.h"
 #include "host/host_globals.h"
 #include "host/host_locations.h"
 #include "host/host_records.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,15 @@ constexpr float kMoneyRange = 20.0f;
 constexpr std::uint32_t kPulseStepMask = 0x7FF;         // the pulse repeats every 2048 ms
 constexpr double kPulseRadiansPerStep = 0.00306640635;  // just short of a period over 2048
 
+// Single-precision factors of the pulse, widened to double: each is written out as the
+// double the float becomes, and checked against that float.
+constexpr double kOneFourteenth = 0.0714285746216774;  // (double)(1.0f / 14)
+constexpr double kMoneySwing = 0.20000000298023224;    // (double)0.2f
+constexpr double kOneTwentieth = 0.05000000074505806;  // (double)0.05f
+static_assert(kOneFourteenth == static_cast<double>(1.0f / 14));
+static_assert(kMoneySwing == static_cast<double>(0.2f));
+static_assert(kOneTwentieth == static_cast<double>(0.05f));
+
 constexpr unsigned kBlinkStepShift = 9;  // one blink step lasts 512 ms
 constexpr std::uint64_t kBlinkStepMask = 7;
 constexpr std::uint64_t kFlickerStep = 3;  // the step at which a corona flickers
@@ -44,24 +54,29 @@ constexpr int kPlayerPed = -1;
 enum class GlowKind { Collectible, Money, Coloured };
 
 GlowKind Classify(std::uint16_t model) {
-    if (model == kCollectibleModel || model == kCollectibleModelAlt) {
-        return GlowKind::Collectible;
+    switch (model) {
+        case kCollectibleModel:
+        case kCollectibleModelAlt:
+        case kLateCollectibleModel:
+            return GlowKind::Collectible;
+        case kMoneyModel:
+            return GlowKind::Money;
+        default:
+            return GlowKind::Coloured;
     }
-    if (model == kMoneyModel) {
-        return GlowKind::Money;
-    }
-    if (model == kLateCollectibleModel) {
-        return GlowKind::Collectible;
-    }
-    return GlowKind::Coloured;
 }
 
 unsigned char CoronaType(int configured) {
     return static_cast<unsigned char>(configured);  // the host takes the low 8 bits
 }
 
+// Truncated to a 32-bit integer; the host's byte parameter then takes its low 8 bits.
+int Scaled(float channel, float factor) {
+    return static_cast<int>(channel * factor);
+}
+
 unsigned char ScaledByte(float channel, float factor) {
-    return static_cast<unsigned char>(static_cast<int>(channel * factor));
+    return static_cast<unsigned char>(Scaled(channel, factor));
 }
 
 float DistanceToCamera(const CVector* position) {
@@ -100,15 +115,15 @@ void GlowCollectible(std::uintptr_t object, CVector* position) {
     if (!(distance < kCollectibleRange)) {
         return;
     }
-    if (!bDoCollectiblesGlowing) {
+    if (!hidden::bDoCollectiblesGlowing) {
         return;
     }
     const double pulse = Pulse(object);
     const float fade = kCollectibleRange - distance;
     const unsigned char grey = static_cast<unsigned char>(static_cast<int>(
-        (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * 0.0714285746216774) * 255.0));
-    RegisterPulseCorona(object, position, grey, grey, grey, fCoronaScale * 0.6f,
-                        nCollectCoronaType);
+        (((pulse * 0.5 + 0.5) * static_cast<double>(fade)) * kOneFourteenth) * 255.0));
+    RegisterPulseCorona(object, position, grey, grey, grey, hidden::fCoronaScale * 0.6f,
+                        hidden::nCollectCoronaType);
     StorePickupShadow(object, position, grey, grey, grey);
 }
 
@@ -117,15 +132,15 @@ void GlowMoney(std::uintptr_t object, CVector* position) {
     if (!(distance < kMoneyRange)) {
         return;
     }
-    if (!bDoMoneyGlowing) {
+    if (!hidden::bDoMoneyGlowing) {
         return;
     }
     const double pulse = Pulse(object);
     const float fade = kMoneyRange - distance;
-    const unsigned char green = static_cast<unsigned char>(
-        static_cast<int>(64.0 * (((pulse * 0.20000000298023224 + 0.3) * static_cast<double>(fade)) *
-                                 0.05000000074505806)));
-    RegisterPulseCorona(object, position, 0, green, 0, fCoronaScale * 0.25f, nMoneyCoronaType);
+    const unsigned char green = static_cast<unsigned char>(static_cast<int>(
+        64.0 * (((pulse * kMoneySwing + 0.3) * static_cast<double>(fade)) * kOneTwentieth)));
+    RegisterPulseCorona(object, position, 0, green, 0, hidden::fCoronaScale * 0.25f,
+                        hidden::nMoneyCoronaType);
     StorePickupShadow(object, position, 0, green, 0);
 }
 
@@ -140,15 +155,15 @@ GlowColour ColourOf(std::uint16_t model) {
 void RegisterCentredCorona(std::uintptr_t object, CVector* position, const GlowColour& colour) {
     RegisterCorona(CoronaId(object, kCentredCoronaOffset), nullptr, ScaledByte(colour.red, 0.495f),
                    ScaledByte(colour.green, 0.495f), ScaledByte(colour.blue, 0.495f),
-                   nPickupCenteredCoronaIntensity, *position, fCoronaScale * 1.2f, 50.0f,
-                   CoronaType(nCenteredCoronaType), 0, 1, 0, 1, 0.0f, false, 1.5f, false, 15.0f,
-                   false, false);
+                   nPickupCenteredCoronaIntensity, *position, hidden::fCoronaScale * 1.2f, 50.0f,
+                   CoronaType(hidden::nCenteredCoronaType), 0, 1, 0, 1, 0.0f, false, 1.5f, false,
+                   15.0f, false, false);
 }
 
 // With random glowing each pickup's cycle is shifted by its object's address.
 std::uint64_t BlinkPhase(std::uintptr_t object) {
     const std::uint32_t clock = *m_snTimeInMilliseconds;
-    if (bRandomPickupsGlowing) {
+    if (hidden::bRandomPickupsGlowing) {
         return (static_cast<std::uint64_t>(clock) + object) >> kBlinkStepShift;
     }
     return static_cast<std::uint64_t>(clock >> kBlinkStepShift);
@@ -162,33 +177,60 @@ bool IsLit(std::uint64_t step) {
     return step > kFlickerStep;
 }
 
-// The colour bytes of one kind of corona or shadow, worked out once per pickup.
+// The colour of one kind of corona or shadow, worked out once per pickup. Kept as the
+// integers the bytes are cut from and cut only at the call, which spares AArch64 g++ a
+// move out of a vector register for every byte.
 struct ByteColour {
-    unsigned char red;
-    unsigned char green;
-    unsigned char blue;
+    int red;
+    int green;
+    int blue;
 };
 
 constexpr ByteColour kBlack = {0, 0, 0};
 
 ByteColour Scaled(const GlowColour& colour, float factor) {
-    return {ScaledByte(colour.red, factor), ScaledByte(colour.green, factor),
-            ScaledByte(colour.blue, factor)};
+    return {Scaled(colour.red, factor), Scaled(colour.green, factor), Scaled(colour.blue, factor)};
 }
+
+unsigned char Byte(int value) {
+    return static_cast<unsigned char>(value);
+}
+
+// What the two blinking coronas of one pickup share, read once for the pickup before its
+// first host call.
+struct BlinkArguments {
+    CVector* position;
+    unsigned char coronaType;
+    float scale;
+};
 
 // Lit or dark, a blinking corona is registered every frame: dark is the same call in black,
 // so that a blinking corona is never left out.
-[[gnu::always_inline]] inline void RegisterBlinkingCorona(unsigned long long id, CVector* position,
+[[gnu::always_inline]] inline void RegisterBlinkingCorona(unsigned long long id,
+                                                          const BlinkArguments& blink,
                                                           const ByteColour& colour,
                                                           unsigned char intensity, float size) {
-    RegisterCorona(id, nullptr, colour.red, colour.green, colour.blue, intensity, *position, size,
-                   65.0f, CoronaType(nOtherCoronaType), 0, 0, 0, 0, 0.0f, false, -0.4f, false,
-                   15.0f, false, false);
+    RegisterCorona(id, nullptr, Byte(colour.red), Byte(colour.green), Byte(colour.blue), intensity,
+                   *blink.position, size, 65.0f, blink.coronaType, 0, 0, 0, 0, 0.0f, false, -0.4f,
+                   false, 15.0f, false, false);
 }
 
-void StoreColouredShadow(std::uintptr_t object, CVector* position, const ByteColour& shadow) {
-    StorePickupShadow(object, position, shadow.red, shadow.green, shadow.blue);
+[[gnu::always_inline]] inline void StoreColouredShadow(std::uintptr_t object, CVector* position,
+                                                       const ByteColour& shadow) {
+    StorePickupShadow(object, position, Byte(shadow.red), Byte(shadow.green), Byte(shadow.blue));
 }
+
+constexpr unsigned kLightRadiusSteps = 15;
+
+// float(V mod 15) * 0.1 + 3.0 in single precision for each of the 15 remainders, worked
+// out by the compiler with the same single-precision steps as at run time.
+constexpr std::array<float, kLightRadiusSteps> kLightRadii = [] {
+    std::array<float, kLightRadiusSteps> radii{};
+    for (unsigned step = 0; step < kLightRadiusSteps; ++step) {
+        radii[step] = static_cast<float>(step) * 0.1f + 3.0f;
+    }
+    return radii;
+}();
 
 // The random draw comes first, whether the light is then added or not.
 void AddPickupLight(const CVector* position, const GlowColour& colour) {
@@ -197,7 +239,8 @@ void AddPickupLight(const CVector* position, const GlowColour& colour) {
     if (player == nullptr || host::PedLightBlock(player) != 0) {
         return;
     }
-    const float radius = static_cast<float>(draw % 15) * 0.1f + 3.0f;
+    // rand() gives 0 ... RAND_MAX, so the unsigned remainder is V mod 15 itself.
+    const float radius = kLightRadii[static_cast<unsigned>(draw) % kLightRadiusSteps];
     AddLight(0, host::LoadVector(position, 0), CVector{0.0f, 0.0f, 0.0f}, radius,
              colour.red * 0.0039f, colour.green * 0.0039f, colour.blue * 0.0039f, 0, true, nullptr);
 }
@@ -215,25 +258,29 @@ void GlowColoured(const CPickup* pickup, std::uintptr_t object, CVector* positio
     const std::uint64_t phase = BlinkPhase(object);
     const bool outerLit = IsLit(phase & kBlinkStepMask);
     const bool innerLit = IsLit((phase - 1) & kBlinkStepMask);  // one step behind the outer
-    const ByteColour lit = Scaled(colour, 0.45f);
-    const ByteColour shadow = Scaled(colour, 0.2f);
+    const BlinkArguments blink = {position, CoronaType(hidden::nOtherCoronaType),
+                                  hidden::fCoronaScale};
+    // Only a lit corona and its shadow take the colour.
+    const bool anyLit = outerLit || innerLit;
+    const ByteColour lit = anyLit ? Scaled(colour, 0.45f) : kBlack;
+    const ByteColour shadow = anyLit ? Scaled(colour, 0.2f) : kBlack;
 
-    RegisterBlinkingCorona(CoronaId(object, kBaseIdOffset), position, outerLit ? lit : kBlack,
-                           nPickupOuterCoronaIntensity, fCoronaScale * 0.76f);
+    RegisterBlinkingCorona(CoronaId(object, kBaseIdOffset), blink, outerLit ? lit : kBlack,
+                           nPickupOuterCoronaIntensity, blink.scale * 0.76f);
     if (outerLit) {
         StoreColouredShadow(object, position, shadow);
-        if (bEmitLight) {
+        if (hidden::bEmitLight) {
             AddPickupLight(position, colour);
         }
     }
     // The dark inner corona takes the outer intensity, as the dark outer one does.
-    RegisterBlinkingCorona(CoronaId(object, kInnerCoronaOffset), position, innerLit ? lit : kBlack,
+    RegisterBlinkingCorona(CoronaId(object, kInnerCoronaOffset), blink, innerLit ? lit : kBlack,
                            innerLit ? nPickupInnerCoronaIntensity : nPickupOuterCoronaIntensity,
-                           fCoronaScale * 0.6f);
+                           blink.scale * 0.6f);
     if (innerLit) {
         StoreColouredShadow(object, position, shadow);
     }
-    if (bDoBBoxCorona) {
+    if (hidden::bDoBBoxCorona) {
         RegisterModelExtentCoronas(object, model, colour);
     }
 }
@@ -285,7 +332,7 @@ __attribute__((noinline)) void DoPickupGlowing(CPickup* pickup) {
 
 void HookOf_ProcessGame() {
     ProcessGame();
-    if (bDisableInCutscene && *ms_running != 0) {
+    if (hidden::bDisableInCutscene && *ms_running != 0) {
         return;
     }
     // Four slots per turn of the loop, in ascending order: most slots are empty, and then

@@ -25,3 +25,17 @@ constinit int nCenteredCoronaType = DefaultOf<&nCenteredCoronaType>();
 constinit int nOtherCoronaType = DefaultOf<&nOtherCoronaType>();
 
 constinit float fCoronaScale = DefaultOf<&fCoronaScale>();
+
+namespace hidden {
+extern bool bDoBBoxCorona __attribute__((alias("bDoBBoxCorona")));
+extern bool bDoMoneyGlowing __attribute__((alias("bDoMoneyGlowing")));
+extern bool bDoCollectiblesGlowing __attribute__((alias("bDoCollectiblesGlowing")));
+extern bool bDisableInCutscene __attribute__((alias("bDisableInCutscene")));
+extern bool bEmitLight __attribute__((alias("bEmitLight")));
+extern bool bRandomPickupsGlowing __attribute__((alias("bRandomPickupsGlowing")));
+extern int nMoneyCoronaType __attribute__((alias("nMoneyCoronaType")));
+extern int nCollectCoronaType __attribute__((alias("nCollectCoronaType")));
+extern int nCenteredCoronaType __attribute__((alias("nCenteredCoronaType")));
+extern int nOtherCoronaType __attribute__((alias("nOtherCoronaType")));
+extern float fCoronaScale __attribute__((alias("fCoronaScale")));
+}  // namespace hidden

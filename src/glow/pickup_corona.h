@@ -1,5 +1,5 @@
-// What the glow pass shares with its parts: the colour it works in and how a corona's
-// identifier is made from the object it belongs to.
+// What every corona of a pickup shares, whichever file registers it: the colour the
+// coloured glow works in and how a corona's identifier is made from its object.
 #pragma once
 
 #include <cstdint>
