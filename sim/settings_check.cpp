@@ -1,7 +1,9 @@
 #include "settings_check.h"
 
 #include "check_scene.h"
+#include "foreign_text.h"
 #include "handed_texts.h"
+#include "loader_messages.h"
 #include "plugin_start.h"
 #include "plugin_values.h"
 
@@ -14,7 +16,6 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace sim {
@@ -54,12 +55,47 @@ private:
     std::string path_;
 };
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+// The copy the plug-in starts over: the player's bytes, the decoded text of a file refused
+// for its encoding alone, or a folder in its place, which the loader refuses as it refused
+// the player's file (a file over 1 MiB has no bytes to copy).
+struct CopyPlan {
+    std::optional<std::string> text;  // null: a folder stands in the copy's place
+    std::string lintText;
+};
+
+CopyPlan PlanCopy(const zarn_loader::ConfigText& read, std::optional<IgnoredFile>& ignored) {
+    if (read.status == zarn_loader::ConfigTextStatus::kTaken) {
+        return {read.text, read.text};
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ignored = IgnoredFile{read.reason, read.remedy};
+    if (read.encoding != zarn_loader::ForeignEncoding::kNone) {
+        if (auto decoded = DecodedAsUtf8(read.text, read.encoding)) {
+            ignored->decodedFrom = read.encoding;
+            return {*decoded, *decoded};
+        }
+        return {std::nullopt, ""};
+    }
+    return {std::nullopt, read.text};
+}
+
+std::optional<std::string> WriteCopy(const std::string& path, const CopyPlan& plan) {
+    if (!plan.text) {
+        std::error_code error;
+        return std::filesystem::create_directory(path, error)
+                   ? std::nullopt
+                   : std::optional<std::string>(error.message());
+    }
+    std::ofstream copy(path, std::ios::binary);
+    copy << *plan.text;
+    return copy.flush() ? std::nullopt : std::optional<std::string>("cannot write it");
+}
+
+std::string UnreadableFile(const std::string& file, const zarn_loader::ConfigText& read) {
+    if (read.status == zarn_loader::ConfigTextStatus::kMissing) {
+        return "cannot read the configuration file " + file + ": " + read.reason +
+               " (a first run of the preview writes one; --config FILE names another)";
+    }
+    return "cannot check " + file + ": " + read.reason + " (--config names the file itself)";
 }
 
 std::optional<std::uint8_t> SeenIntensity(const SceneCoronas& scene, std::string_view key) {
@@ -190,7 +226,7 @@ int CheckResult::ExitStatus() const {
     if (!error.empty()) {
         return kCheckCannotRun;
     }
-    return ProblemRows() > 0 || lint.FindingCount() > 0 ? kCheckFound : kCheckClean;
+    return ignored || ProblemRows() > 0 || lint.FindingCount() > 0 ? kCheckFound : kCheckClean;
 }
 
 std::string CheckedFile(const std::string& configDir, const std::string& configFile) {
@@ -204,33 +240,34 @@ std::string CheckedFile(const std::string& configDir, const std::string& configF
 CheckResult CheckSettings(const std::string& pluginPath, const std::string& file) {
     CheckResult result;
     result.file = file;
-    const std::optional<std::string> original = ReadFile(file);
-    if (!original) {
-        result.error = "cannot read the configuration file " + file +
-                       " (a first run of the preview writes one; --config FILE names another)";
+    // The loader's own reader: the check takes exactly what the loader would take.
+    const zarn_loader::ConfigText read = zarn_loader::ReadConfigText(file);
+    if (read.status == zarn_loader::ConfigTextStatus::kMissing ||
+        read.status == zarn_loader::ConfigTextStatus::kNotAFile) {
+        result.error = UnreadableFile(file, read);
         return result;
     }
+    const CopyPlan plan = PlanCopy(read, result.ignored);
     CheckFolder folder;
     if (folder.Path().empty()) {
         result.error = "cannot make a temporary folder for the copy of " + file;
         return result;
     }
     const std::string copyPath = folder.Path() + "/" + kConfigFileName;
-    {
-        std::ofstream copy(copyPath, std::ios::binary);
-        copy << *original;
-        if (!copy.flush()) {
-            result.error = "cannot write the copy of " + file + " in " + folder.Path();
-            return result;
-        }
+    if (auto why = WriteCopy(copyPath, plan)) {
+        result.error = "cannot write the copy of " + file + " in " + folder.Path() + ": " + *why;
+        return result;
     }
     zarn_loader::SetConfigDirectory(folder.Path());
+    LoaderMessages messages;
     const PluginStart start = StartPlugin(pluginPath);
+    messages.Replay(copyPath, file);
     if (start.load.status != zarn_loader::ModLoadStatus::kLoaded) {
         result.error = start.load.error;
         return result;
     }
-    result.rewritten = ReadFile(copyPath) != original;
+    const zarn_loader::ConfigText copied = zarn_loader::ReadConfigText(copyPath);
+    result.rewritten = plan.text && copied.text != *plan.text;
     const HandedTexts handed = TextsHandedOut();
     const auto given = [&](const std::string& section,
                            const std::string& key) -> std::optional<std::string> {
@@ -240,7 +277,10 @@ CheckResult CheckSettings(const std::string& pluginPath, const std::string& file
         }
         return found->second;
     };
-    result.lint = LintConfig(*original, given);
+    result.lint = LintConfig(plan.lintText, given);
+    if (result.ignored) {
+        result.lint.encoding.reset();  // the headline names it
+    }
 
     const auto randomPhases = ExportedValue(start.load.handle, SettingOf("RandomPickupsGlowing"));
     const SceneCoronas scene = RunCheckScene(randomPhases && randomPhases->whole != 0);

@@ -5,6 +5,8 @@
 
 #include "config_lint.h"
 
+#include "zarn_loader.h"
+
 #include "setting_texts/setting_reading.h"
 
 #include <optional>
@@ -25,10 +27,22 @@ struct CheckRow {
     bool HasProblem() const;
 };
 
+// The loader ignores the player's file whole; the plug-in runs on its defaults.
+struct IgnoredFile {
+    std::string reason;  // the loader's own words
+    std::string remedy;
+    // Refused for its encoding alone: the rows show the file decoded, as it reads once saved
+    // as UTF-8. kNone: the rows are the defaults the plug-in runs on.
+    zarn_loader::ForeignEncoding decodedFrom = zarn_loader::ForeignEncoding::kNone;
+
+    bool Decoded() const { return decodedFrom != zarn_loader::ForeignEncoding::kNone; }
+};
+
 struct CheckResult {
     std::string file;  // the player's file, as given
     std::vector<CheckRow> rows;
     ConfigLint lint;
+    std::optional<IgnoredFile> ignored;
     bool rewritten = false;  // the loader wrote the copy anew (keys were added)
     std::string error;       // non-empty: the check could not run
 
