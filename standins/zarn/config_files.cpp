@@ -19,7 +19,6 @@
 namespace zarn_loader {
 namespace {
 
-constexpr const char* kFolderVariable = "ZARN_CONFIG_DIR";
 constexpr const char* kDefaultFolder = "zarn-config";
 constexpr const char* kFileSuffix = ".ini";
 constexpr mode_t kNewFileMode = 0644;
@@ -232,7 +231,7 @@ std::string ConfigDirectory() {
     if (FolderOverride()) {
         return *FolderOverride();
     }
-    const char* fromEnvironment = std::getenv(kFolderVariable);
+    const char* fromEnvironment = std::getenv(kConfigFolderVariable);
     return fromEnvironment != nullptr && fromEnvironment[0] != '\0' ? fromEnvironment
                                                                     : kDefaultFolder;
 }

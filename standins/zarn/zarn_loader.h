@@ -42,6 +42,7 @@ ZARN_API bool UnloadMod(ModLoadResult& mod);
 
 // Configuration files live in <folder>/<name>.ini. The folder is the one set here, else
 // the environment variable ZARN_CONFIG_DIR, else "zarn-config" in the working directory.
+inline constexpr const char* kConfigFolderVariable = "ZARN_CONFIG_DIR";
 // Setting an empty folder goes back to the environment variable and the default.
 ZARN_API void SetConfigDirectory(const std::string& folder);
 ZARN_API std::string ConfigDirectory();
