@@ -48,11 +48,9 @@ std::string Advice(const char* forms) {
     return std::string("write ") + forms;
 }
 
+// The player's intent, written as it is read; the accepted forms where none shows.
 std::string WithRewrite(std::optional<std::string> rewrite, const char* forms) {
-    if (!rewrite) {
-        return Advice(forms);
-    }
-    return "write " + *rewrite + " (accepted: " + forms + ")";
+    return rewrite ? "write " + *rewrite : Advice(forms);
 }
 
 std::string OnOff(int whole) {
