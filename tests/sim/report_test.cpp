@@ -2,6 +2,7 @@
 // names every setting that needs a look exactly as --check does, one line on the whole when
 // all is well, and leaves Orvalis's file as it was; before Orvalis (--mod-first) and
 // without it (--plugin none) it writes its one line under its own tag.
+#include "log_lines.h"
 #include "sim_fixture.h"
 
 #include "sim_test_paths.h"
@@ -10,8 +11,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
-#include <sstream>
 
 namespace {
 
@@ -28,38 +27,6 @@ constexpr const char* kMistakes[][3] = {
     {"CoronaSettings", "CoronaScale", "2.5"},                    // out of range (second file)
 };
 constexpr int kMistakesInFirstFile = 8;
-
-struct LogLine {
-    std::string tag;
-    char priority;
-    std::string text;
-};
-
-// The stand-in Android log's lines on stderr: "TAG P MM-DD HH:MM:SS PID TID TEXT", the numbers
-// padded.
-std::vector<LogLine> LogLines(const std::string& err) {
-    static const std::regex line(R"(^(.+?) ([VDIWEF]) \d\d-\d\d \d\d:\d\d:\d\d +\d+ +\d+ (.*)$)");
-    std::vector<LogLine> lines;
-    std::istringstream in(err);
-    std::string text;
-    std::smatch match;
-    while (std::getline(in, text)) {
-        if (std::regex_match(text, match, line)) {
-            lines.push_back({match[1], match[2].str()[0], match[3]});
-        }
-    }
-    return lines;
-}
-
-std::vector<LogLine> Tagged(const std::vector<LogLine>& lines, const std::string& tag) {
-    std::vector<LogLine> tagged;
-    for (const LogLine& line : lines) {
-        if (line.tag == tag) {
-            tagged.push_back(line);
-        }
-    }
-    return tagged;
-}
 
 class ReportTest : public SimTest {
 protected:
