@@ -1,7 +1,6 @@
 #include "settings_check.h"
 
 #include "check_scene.h"
-#include "foreign_text.h"
 #include "handed_texts.h"
 #include "loader_messages.h"
 #include "plugin_start.h"
@@ -55,47 +54,17 @@ private:
     std::string path_;
 };
 
-// The copy the plug-in starts over: the player's bytes, the decoded text of a file refused
-// for its encoding alone, or a folder in its place, which the loader refuses as it refused
-// the player's file (a file over 1 MiB has no bytes to copy).
-struct CopyPlan {
-    std::optional<std::string> text;  // null: a folder stands in the copy's place
-    std::string lintText;
-};
-
-CopyPlan PlanCopy(const zarn_loader::ConfigText& read, std::optional<IgnoredFile>& ignored) {
-    if (read.status == zarn_loader::ConfigTextStatus::kTaken) {
-        return {read.text, read.text};
-    }
-    ignored = IgnoredFile{read.reason, read.remedy};
-    if (read.encoding != zarn_loader::ForeignEncoding::kNone) {
-        if (auto decoded = DecodedAsUtf8(read.text, read.encoding)) {
-            ignored->decodedFrom = read.encoding;
-            return {*decoded, *decoded};
-        }
-        return {std::nullopt, ""};
-    }
-    return {std::nullopt, read.text};
-}
-
-std::optional<std::string> WriteCopy(const std::string& path, const CopyPlan& plan) {
-    if (!plan.text) {
+std::optional<std::string> WriteCopy(const std::string& path,
+                                     const std::optional<std::string>& text) {
+    if (!text) {
         std::error_code error;
         return std::filesystem::create_directory(path, error)
                    ? std::nullopt
                    : std::optional<std::string>(error.message());
     }
     std::ofstream copy(path, std::ios::binary);
-    copy << *plan.text;
+    copy << *text;
     return copy.flush() ? std::nullopt : std::optional<std::string>("cannot write it");
-}
-
-std::string UnreadableFile(const std::string& file, const zarn_loader::ConfigText& read) {
-    if (read.status == zarn_loader::ConfigTextStatus::kMissing) {
-        return "cannot read the configuration file " + file + ": " + read.reason +
-               " (a first run of the preview writes one; --config FILE names another)";
-    }
-    return "cannot check " + file + ": " + read.reason + " (--config names the file itself)";
 }
 
 std::optional<std::uint8_t> SeenIntensity(const SceneCoronas& scene, std::string_view key) {
@@ -212,23 +181,6 @@ int LineOf(const ConfigLint& lint, const SettingDescription& setting,
 
 }  // namespace
 
-bool CheckRow::HasProblem() const {
-    return !mismatch.empty() ||
-           (reading.verdict != Verdict::kOk && reading.verdict != Verdict::kAbsent);
-}
-
-int CheckResult::ProblemRows() const {
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [](const CheckRow& r) { return r.HasProblem(); }));
-}
-
-int CheckResult::ExitStatus() const {
-    if (!error.empty()) {
-        return kCheckCannotRun;
-    }
-    return ignored || ProblemRows() > 0 || lint.FindingCount() > 0 ? kCheckFound : kCheckClean;
-}
-
 std::string CheckedFile(const std::string& configDir, const std::string& configFile) {
     if (!configFile.empty()) {
         return configFile;
@@ -240,21 +192,19 @@ std::string CheckedFile(const std::string& configDir, const std::string& configF
 CheckResult CheckSettings(const std::string& pluginPath, const std::string& file) {
     CheckResult result;
     result.file = file;
-    // The loader's own reader: the check takes exactly what the loader would take.
-    const zarn_loader::ConfigText read = zarn_loader::ReadConfigText(file);
-    if (read.status == zarn_loader::ConfigTextStatus::kMissing ||
-        read.status == zarn_loader::ConfigTextStatus::kNotAFile) {
-        result.error = UnreadableFile(file, read);
+    const CheckInput input = ReadCheckInput(file);
+    if (!input.error.empty()) {
+        result.error = input.error;
         return result;
     }
-    const CopyPlan plan = PlanCopy(read, result.ignored);
+    result.ignored = input.ignored;
     CheckFolder folder;
     if (folder.Path().empty()) {
         result.error = "cannot make a temporary folder for the copy of " + file;
         return result;
     }
     const std::string copyPath = folder.Path() + "/" + kConfigFileName;
-    if (auto why = WriteCopy(copyPath, plan)) {
+    if (auto why = WriteCopy(copyPath, input.copyText)) {
         result.error = "cannot write the copy of " + file + " in " + folder.Path() + ": " + *why;
         return result;
     }
@@ -267,7 +217,7 @@ CheckResult CheckSettings(const std::string& pluginPath, const std::string& file
         return result;
     }
     const zarn_loader::ConfigText copied = zarn_loader::ReadConfigText(copyPath);
-    result.rewritten = plan.text && copied.text != *plan.text;
+    result.rewritten = input.copyText && copied.text != *input.copyText;
     const HandedTexts handed = TextsHandedOut();
     const auto given = [&](const std::string& section,
                            const std::string& key) -> std::optional<std::string> {
@@ -277,7 +227,7 @@ CheckResult CheckSettings(const std::string& pluginPath, const std::string& file
         }
         return found->second;
     };
-    result.lint = LintConfig(plan.lintText, given);
+    result.lint = LintConfig(input.lintText, given);
     if (result.ignored) {
         result.lint.encoding.reset();  // the headline names it
     }

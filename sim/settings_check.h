@@ -3,9 +3,8 @@
 // and what else in the file it does not read. The player's file is never written.
 #pragma once
 
+#include "check_input.h"
 #include "config_lint.h"
-
-#include "zarn_loader.h"
 
 #include "setting_texts/setting_reading.h"
 
@@ -25,17 +24,6 @@ struct CheckRow {
     std::string mismatch;  // non-empty when the plug-in uses another value than read here
 
     bool HasProblem() const;
-};
-
-// The loader ignores the player's file whole; the plug-in runs on its defaults.
-struct IgnoredFile {
-    std::string reason;  // the loader's own words
-    std::string remedy;
-    // Refused for its encoding alone: the rows show the file decoded, as it reads once saved
-    // as UTF-8. kNone: the rows are the defaults the plug-in runs on.
-    zarn_loader::ForeignEncoding decodedFrom = zarn_loader::ForeignEncoding::kNone;
-
-    bool Decoded() const { return decodedFrom != zarn_loader::ForeignEncoding::kNone; }
 };
 
 struct CheckResult {
