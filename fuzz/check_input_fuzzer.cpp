@@ -42,9 +42,8 @@ const std::string& InputPath() {
 
 // The last line of a key wins, as the loader reads the file.
 sim::GivenText LastLineOf(const std::string& text) {
-    const sim::ConfigLint lines = sim::LintConfig(text, [](const std::string&, const std::string&) {
-        return std::optional<std::string>();
-    });
+    const sim::ConfigLint lines = sim::LintConfig(
+        text, [](const std::string&, const std::string&) { return std::optional<std::string>(); });
     return [keys = lines.keys](const std::string& section,
                                const std::string& key) -> std::optional<std::string> {
         std::optional<std::string> found;

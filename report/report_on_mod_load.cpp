@@ -118,8 +118,8 @@ report::Findings Look(const report::OrvalisLink& orvalis, const std::string& not
     if (!orvalis.cfg->bInitialized || orvalis.cfg->pService == nullptr) {
         const char* line = "Orvalis runs on its built-in settings";
         Write(orvalis, LOGP_INFO, line);
-        return report::NotChecked(LOGP_INFO, std::string(line) +
-                                                  ": the mod loader offers no configuration");
+        return report::NotChecked(LOGP_INFO,
+                                  std::string(line) + ": the mod loader offers no configuration");
     }
     const report::Findings findings = report::CheckedSettings(orvalis);
     Write(orvalis, findings.priority, findings.status);

@@ -61,14 +61,13 @@ std::string FileVerdict(const std::optional<std::string>& text, const SettingRea
 }
 
 std::string ActiveOn(const OrvalisLink& orvalis) {
-    const char* game = orvalis.game != nullptr && orvalis.game[0] != '\0' ? orvalis.game
-                                                                            : "its game";
+    const char* game =
+        orvalis.game != nullptr && orvalis.game[0] != '\0' ? orvalis.game : "its game";
     return setting_texts::Printable(std::string("Orvalis ") + orvalis.modinfo->szVersion +
                                     " active on " + game);
 }
 
-std::string Status(const OrvalisLink& orvalis, bool fileRead, bool allDefaults,
-                   std::size_t looks) {
+std::string Status(const OrvalisLink& orvalis, bool fileRead, bool allDefaults, std::size_t looks) {
     const std::string all = std::to_string(kSettingCount);
     if (!fileRead) {
         return ActiveOn(orvalis) +

@@ -12,7 +12,7 @@ namespace report {
 
 struct SettingFinding {
     const orvalis::SettingDescription* setting;
-    std::string verdict;   // the report file's text for the setting's key
+    std::string verdict;  // the report file's text for the setting's key
     bool needsALook = false;
     std::string lookLine;  // the log line, when it needs a look
 };

@@ -160,8 +160,7 @@ void PrintFindings(std::ostream& out, const ConfigLint& lint) {
         }
         for (const RepeatedKey& key : lint.repeatedKeys) {
             out << "  [" << Printable(key.section) << "] " << Printable(key.key) << " at lines "
-                << Lines(key.lines)
-                << ": line " << key.winningLine << " wins\n";
+                << Lines(key.lines) << ": line " << key.winningLine << " wins\n";
         }
     }
     if (!lint.strayLines.empty()) {
@@ -236,8 +235,9 @@ void PrintCheck(std::ostream& out, const CheckResult& result) {
     }
     PrintFindings(out, result.lint);
     const int problems = result.ProblemRows();
-    out << "\n" << (result.ignored ? "the whole file is ignored; " : "")
-        << problems << (problems == 1 ? " setting has" : " settings have") << " a problem, "
+    out << "\n"
+        << (result.ignored ? "the whole file is ignored; " : "") << problems
+        << (problems == 1 ? " setting has" : " settings have") << " a problem, "
         << result.lint.FindingCount() << " other finding"
         << (result.lint.FindingCount() == 1 ? "" : "s") << " in the file\n";
 }
@@ -252,13 +252,13 @@ void PrintCheckJson(std::ostream& out, const CheckResult& result) {
     json["ignored"] = nullptr;
     if (result.ignored) {
         const IgnoredFile& ignored = *result.ignored;
-        json["ignored"] = {{"headline", IgnoredHeadline(ignored)},
-                           {"reason", ignored.reason},
-                           {"remedy", ignored.remedy},
-                           {"decodedFrom", ignored.Decoded()
-                                               ? nlohmann::json(zarn_loader::EncodingName(
-                                                     ignored.decodedFrom))
-                                               : nlohmann::json(nullptr)}};
+        json["ignored"] = {
+            {"headline", IgnoredHeadline(ignored)},
+            {"reason", ignored.reason},
+            {"remedy", ignored.remedy},
+            {"decodedFrom", ignored.Decoded()
+                                ? nlohmann::json(zarn_loader::EncodingName(ignored.decodedFrom))
+                                : nlohmann::json(nullptr)}};
     }
     const ConfigLint& lint = result.lint;
     json["misspeltSections"] = nlohmann::json::array();

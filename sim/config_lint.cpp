@@ -162,7 +162,8 @@ std::optional<std::string> SectionMeant(const std::string& section) {
 }
 
 // Takes the keys a rename would read out of the unknown ones, into one finding a section.
-void CollectMisspeltSections(ConfigLint& lint, const std::map<std::string, std::vector<int>>& headers) {
+void CollectMisspeltSections(ConfigLint& lint,
+                             const std::map<std::string, std::vector<int>>& headers) {
     std::map<std::string, MisspeltSection> found;
     std::vector<UnknownKey> still;
     for (const UnknownKey& unknown : lint.unknownKeys) {
@@ -173,7 +174,8 @@ void CollectMisspeltSections(ConfigLint& lint, const std::map<std::string, std::
             continue;
         }
         auto [entry, added] = found.try_emplace(
-            unknown.at.section, MisspeltSection{header->second.front(), unknown.at.section, *meant, 0});
+            unknown.at.section,
+            MisspeltSection{header->second.front(), unknown.at.section, *meant, 0});
         ++entry->second.keys;
     }
     lint.unknownKeys = std::move(still);

@@ -60,7 +60,7 @@ struct EncodingProblem {
 };
 
 struct ConfigLint {
-    std::vector<KeyLine> keys;  // every key line, in the file's order
+    std::vector<KeyLine> keys;            // every key line, in the file's order
     std::vector<UnknownKey> unknownKeys;  // those of a misspelt section not among them
     std::vector<MisspeltSection> misspeltSections;
     std::vector<RepeatedSection> repeatedSections;

@@ -36,7 +36,8 @@ Unit UnitOf(ForeignEncoding encoding) {
 std::uint32_t ReadUnit(const std::string& bytes, std::size_t at, Unit unit) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < unit.bytes; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[at + (unit.bigEndian ? i : unit.bytes - 1 - i)]);
+        const auto byte =
+            static_cast<unsigned char>(bytes[at + (unit.bigEndian ? i : unit.bytes - 1 - i)]);
         value = value << 8 | byte;
     }
     return value;

@@ -37,9 +37,9 @@ void PrintFileLine(std::ostream& out, const ConfigReport& config,
             return;
         case ConfigState::kNotSaved:
             out << "settings:  not saved: " << Plural(added.size(), "setting", "settings")
-                << " the file lacks " << (added.size() == 1 ? "runs" : "run")
-                << " on " << (added.size() == 1 ? "its default" : "their defaults")
-                << " but " << (added.size() == 1 ? "was" : "were") << " not written"
+                << " the file lacks " << (added.size() == 1 ? "runs" : "run") << " on "
+                << (added.size() == 1 ? "its default" : "their defaults") << " but "
+                << (added.size() == 1 ? "was" : "were") << " not written"
                 << (config.remedy.empty() ? "" : "; " + config.remedy) << "\n";
             return;
         case ConfigState::kCreated:
@@ -62,9 +62,8 @@ std::size_t IgnoredKeys(const std::string& path) {
     if (file.status != zarn_loader::ConfigTextStatus::kTaken) {
         return 0;
     }
-    return LintConfig(file.text, [](const std::string&, const std::string&) {
-               return std::optional<std::string>();
-           })
+    return LintConfig(file.text, [](const std::string&,
+                                    const std::string&) { return std::optional<std::string>(); })
         .IgnoredKeyCount();
 }
 

@@ -77,7 +77,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                      "folder of the default outputs: the picture, unless --png "
                                      "names one, and the configuration folder zarn-config, unless "
                                      "--config-dir or $ZARN_CONFIG_DIR names one (default: "
-                                     "$" + std::string(kOutFolderVariable) +
+                                     "$" +
+                                         std::string(kOutFolderVariable) +
                                          ", else the working directory; scripts/sim.sh sets out/)")
                           ->type_name("DIR")
                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

@@ -97,11 +97,12 @@ SettingReading ReadByte(const std::string& text, SettingKind kind) {
     const std::string wrapped =
         inRange ? ""
         : kind == SettingKind::kIntensity
-            ? Format("%d is outside 0 to 255, so it wraps round to %d (256 is 0, -1 is 255)",
-                     whole, low8)
-            : Format("%d; the game gets %d: outside 0 to 255 a number wraps round (256 is 0, "
-                     "-1 is 255)",
-                     whole, low8);
+            ? Format("%d: %d is outside 0 to 255, so it wraps round (256 is 0, -1 is 255)", low8,
+                     whole)
+            : Format(
+                  "%d; the game gets %d: outside 0 to 255 a number wraps round (256 is 0, "
+                  "-1 is 255)",
+                  whole, low8);
     if (IsWholeNumber(text)) {
         if (!inRange) {
             reading.verdict = Verdict::kOutOfRange;
@@ -194,9 +195,9 @@ SettingReading ReadCutColour(const std::string& text) {
     const std::string cut = text.substr(0, kLongestValue);
     SettingReading reading = ReadColourSetting(Trimmed(cut));
     const std::string value = ValueText(SettingKind::kColour, reading.value);
-    std::string became = Format(
-        "cut to its first %zu characters, the most Orvalis keeps, which read as %s",
-        kLongestValue, value.c_str());
+    std::string became =
+        Format("cut to its first %zu characters, the most Orvalis keeps, which read as %s",
+               kLongestValue, value.c_str());
     if (reading.verdict != Verdict::kOk) {
         became += "; " + reading.became;
     }

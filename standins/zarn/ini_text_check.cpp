@@ -21,7 +21,8 @@ constexpr std::array<ForeignMark, 4> kForeignMarks{{
     {std::string_view("\xFE\xFF", 2), ForeignEncoding::kUtf16BigEndian},
 }};
 
-constexpr const char* kSaveAsUtf8 = "save it as UTF-8 (in the editor's \"Save as\", encoding UTF-8)";
+constexpr const char* kSaveAsUtf8 =
+    "save it as UTF-8 (in the editor's \"Save as\", encoding UTF-8)";
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -89,9 +90,9 @@ std::optional<TextRefusal> WhyNotTheLine(std::string_view line, std::size_t numb
         const std::size_t first = piece.find_first_not_of(" \t");
         if (first != std::string_view::npos && piece[first] == '[' &&
             piece.find(']', first) == std::string_view::npos) {
-            return TextRefusal{OnLine(number, "opens a section without its closing bracket"),
-                               "close the section header on line " + std::to_string(number) +
-                                   " with ]"};
+            return TextRefusal{
+                OnLine(number, "opens a section without its closing bracket"),
+                "close the section header on line " + std::to_string(number) + " with ]"};
         }
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }

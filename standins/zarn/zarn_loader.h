@@ -61,10 +61,10 @@ ZARN_API const char* EncodingName(ForeignEncoding encoding);  // "UTF-16 (little
 // A configuration file as the loader takes it: the one reader of such files, for the
 // loader and for any tool that judges a file as the loader would.
 enum class ConfigTextStatus {
-    kTaken,       // read, and its text is one the loader keeps
-    kMissing,     // there is no such file
-    kNotAFile,    // a folder, FIFO, device or socket, or it cannot be opened
-    kRefused,     // a regular file the loader ignores whole
+    kTaken,     // read, and its text is one the loader keeps
+    kMissing,   // there is no such file
+    kNotAFile,  // a folder, FIFO, device or socket, or it cannot be opened
+    kRefused,   // a regular file the loader ignores whole
 };
 struct ConfigText {
     ConfigTextStatus status = ConfigTextStatus::kNotAFile;

@@ -146,10 +146,13 @@ TEST(ReportStart, OnlyReadsOrvalisConfigurationAndStartsOnce) {
         EXPECT_EQ(KeyCount(kept), kReportKeys);
         EXPECT_EQ(kept.at("Report").at("Status"),
                   "Orvalis 1.4 active on com.karvo.game: 32 settings read, 1 need a look");
-        EXPECT_EQ(kept.at("CoronaSettings").at("PickupCenteredCoronaIntensity").rfind(
-                      "out of range: \"300\" became 300 is outside 0 to 255, so it wraps round to 44",
-                      0),
-                  0u)
+        EXPECT_EQ(
+            kept.at("CoronaSettings")
+                .at("PickupCenteredCoronaIntensity")
+                .rfind(
+                    "out of range: \"300\" became 44: 300 is outside 0 to 255, so it wraps round",
+                    0),
+            0u)
             << kept.at("CoronaSettings").at("PickupCenteredCoronaIntensity");
         EXPECT_EQ(kept.at("Colors").at("Shotgun"), "ok: Orvalis uses 45 155 90 255");
 
@@ -225,10 +228,10 @@ TEST(ReportStart, ItsOwnConfigurationHoldsNoStaleFinding) {
         EXPECT_EQ(keys.at("Report").at("Status"),
                   first ? "Orvalis 1.4 active on com.karvo.game: 32 settings read, 2 need a look"
                         : "Orvalis 1.4 active on com.karvo.game: 32 settings read, 0 need a look");
-        EXPECT_EQ(keys.at("Colors").at("Shotgun").rfind(first ? "not in an accepted form: \"255,0,0\""
-                                                              : "ok: Orvalis uses 255 0 0 255",
-                                                        0),
-                  0u)
+        EXPECT_EQ(
+            keys.at("Colors").at("Shotgun").rfind(
+                first ? "not in an accepted form: \"255,0,0\"" : "ok: Orvalis uses 255 0 0 255", 0),
+            0u)
             << keys.at("Colors").at("Shotgun");
         EXPECT_EQ(keys.at("Settings").at("EmitLight"),
                   first ? "not in an accepted form: \"yes\" became off: a text that does not "

@@ -227,7 +227,8 @@ TEST_F(CheckTest, AUtf16FileShowsItsOtherMistakesInTheSameRound) {
     const nlohmann::json report =
         nlohmann::json::parse(Run({"--check", "--json", "--config", file}).out);
     EXPECT_EQ(report.at("ignored").at("decodedFrom"), "UTF-16 (little-endian)");
-    EXPECT_EQ(report.at("ignored").at("remedy").get<std::string>().rfind("save it as UTF-8", 0), 0u);
+    EXPECT_EQ(report.at("ignored").at("remedy").get<std::string>().rfind("save it as UTF-8", 0),
+              0u);
     const nlohmann::json* emitLight = RowOf(report, "EmitLight");
     ASSERT_NE(emitLight, nullptr);
     EXPECT_EQ(emitLight->at("verdict"), "not in an accepted form");
@@ -250,13 +251,14 @@ TEST_F(CheckTest, AMisspeltSectionIsOneFinding) {
                           {"Corona Settings", "CoronaSettings"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        const std::string keys = std::string(c.meant) == "Colors"
-                                     ? "Shotgun = 0 0 255\nMelee = 1 2 3\nHeavy = 4 5 6\nGift = 7 8 9\n"
-                                 : std::string(c.meant) == "Settings"
-                                     ? "EmitLight = 0\nDoBBoxCorona = 0\nDoMoneyGlowing = 0\n"
-                                       "DisableInCutscene = 0\n"
-                                     : "CoronaScale = 1.2\nMoneyCoronaType = 3\n"
-                                       "OtherCoronaType = 4\nCenteredCoronaType = 5\n";
+        const std::string keys =
+            std::string(c.meant) == "Colors"
+                ? "Shotgun = 0 0 255\nMelee = 1 2 3\nHeavy = 4 5 6\nGift = 7 8 9\n"
+            : std::string(c.meant) == "Settings"
+                ? "EmitLight = 0\nDoBBoxCorona = 0\nDoMoneyGlowing = 0\n"
+                  "DisableInCutscene = 0\n"
+                : "CoronaScale = 1.2\nMoneyCoronaType = 3\n"
+                  "OtherCoronaType = 4\nCenteredCoronaType = 5\n";
         const std::string file =
             WritePlayerFile("[" + std::string(c.header) + "]\n" + keys + "Nonsense = 1\n");
         const SimResult result = Run({"--check", "--config", file});

@@ -116,7 +116,8 @@ TEST_F(ReportTest, CleanFileGivesTheOneActiveLineOnly) {
     const std::string edited = WithIniValue(FileWith(0, 0), "Colors", "Shotgun", "0 0 255");
     const std::string atDefaults = FileWith(0, 0) + "[Colours]\nShotgun = 0 0 255\n";
     for (const auto& [file, line] :
-         {std::pair{edited, "Orvalis 1.4 active on com.karvo.game: 32 settings read, 0 need a look"},
+         {std::pair{edited,
+                    "Orvalis 1.4 active on com.karvo.game: 32 settings read, 0 need a look"},
           std::pair{atDefaults,
                     "Orvalis 1.4 active on com.karvo.game: all 32 settings at their defaults; if "
                     "you edited Orvalis.ini, none of your edits was read (check its section and "

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kPlayerFile = "player.ini";
 constexpr const char* kReportFile = "zarn-config/OrvalisReport.ini";
 constexpr const char* kActive = "Orvalis 1.4 active on com.karvo.game";
-constexpr const char* kIgnoredVerdict = "not read: the file was ignored; Orvalis uses its default, ";
+constexpr const char* kIgnoredVerdict =
+    "not read: the file was ignored; Orvalis uses its default, ";
 constexpr int kClean = 0;
 constexpr int kFound = 1;
 
@@ -38,9 +39,9 @@ std::string WithValue(std::string file, const char* section, const char* key,
 struct ToolsCase {
     const char* name;
     std::function<std::string(const std::string& firstRun)> file;
-    bool ignored;        // the loader ignores it whole
-    int checkExit;       // --check's exit status
-    const char* status;  // the report's Status after "Orvalis 1.4 active on com.karvo.game"
+    bool ignored;         // the loader ignores it whole
+    int checkExit;        // --check's exit status
+    const char* status;   // the report's Status after "Orvalis 1.4 active on com.karvo.game"
     const char* summary;  // a part of the summary's settings lines
 };
 
@@ -51,9 +52,8 @@ const std::string kOverLong = "0 0 255" + std::string(380, ' ') + "9 9 9";
 const ToolsCase kCases[] = {
     {"UTF-16", [](const std::string& f) { return Utf16(WithValue(f, "Colors", "Shotgun", "red")); },
      true, kFound, ", but Orvalis.ini was not read", "settings:  refused"},
-    {"a NUL byte",
-     [](const std::string& f) { return f + std::string("; \0\n", 4); },
-     true, kFound, ", but Orvalis.ini was not read", "settings:  refused"},
+    {"a NUL byte", [](const std::string& f) { return f + std::string("; \0\n", 4); }, true, kFound,
+     ", but Orvalis.ini was not read", "settings:  refused"},
     {"over 1 MiB", [](const std::string& f) { return f + ";" + std::string(1 << 20, 'x') + "\n"; },
      true, kFound, ", but Orvalis.ini was not read", "settings:  refused"},
     {"a header without its bracket", [](const std::string& f) { return "[Colors\n" + f; }, true,
@@ -164,9 +164,9 @@ TEST_P(ThreeToolsTest, AgreeOnThePlayersFile) {
     for (const nlohmann::json& section : check.at("misspeltSections")) {
         ignoredKeys += section.at("keys").get<std::size_t>();
     }
-    const bool summaryCounts = run.out.find(std::to_string(ignoredKeys) + " keys in the file are "
-                                                                          "ignored") !=
-                               std::string::npos;
+    const bool summaryCounts = run.out.find(std::to_string(ignoredKeys) +
+                                            " keys in the file are "
+                                            "ignored") != std::string::npos;
     EXPECT_EQ(summaryCounts, ignoredKeys > 0) << run.out;
 
     // No tool hands a player's escape sequence to a terminal.

@@ -1,5 +1,5 @@
-#include "setting_texts/printable_text.h"
 #include "setting_texts/setting_reading.h"
+#include "setting_texts/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ const Case kColourCases[] = {
     {"Shotgun", "255 128 0 64", Verdict::kOk, "255 128 0 64", ""},
     {"Shotgun", "1.0 0.5 0.0", Verdict::kOk, "255 127 0 255", ""},
     {"Shotgun", "  0 0 255  ", Verdict::kOk, "0 0 255 255", ""},
-    {"Shotgun", "255,0,0", Verdict::kNotAccepted, "255 0 0 0", "write 255 0 0", "number alone, 255"},
+    {"Shotgun", "255,0,0", Verdict::kNotAccepted, "255 0 0 0", "write 255 0 0",
+     "number alone, 255"},
     {"Shotgun", "0,0,255", Verdict::kNotAccepted, "0 0 0 0", "write 0 0 255", "neither form"},
     {"Shotgun", "#FF0000", Verdict::kNotAccepted, "0 0 0 0", "write 255 0 0"},
     {"Shotgun", "0xFF8000", Verdict::kNotAccepted, "0 0 0 0", "write 255 128 0"},
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, SettingReadingTest, ::testing::ValuesIn(kSwit
 const Case kByteCases[] = {
     {"PickupOuterCoronaIntensity", "200", Verdict::kOk, "200", ""},
     {"PickupOuterCoronaIntensity", "300", Verdict::kOutOfRange, "44", "0 to 255",
-     "wraps round to 44"},
+     "44: 300 is outside 0 to 255"},
     {"PickupOuterCoronaIntensity", "\"200\"", Verdict::kNotAccepted, "0", "write 200"},
     {"PickupOuterCoronaIntensity", "256", Verdict::kOutOfRange, "0", "0 to 255"},
     {"PickupOuterCoronaIntensity", "-1", Verdict::kOutOfRange, "255", "0 to 255"},
@@ -165,7 +166,9 @@ TEST(PlayerTexts, AreShownWithTheirControlsEscaped) {
     const Shown cases[] = {
         {"\x1b[2J\x1b]0;title\x07", "\\x1B[2J\\x1B]0;title\\x07"},
         {"a\tb\rc\nd", "a\\tb\\rc\\nd"},
-        {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},  // the one-byte CSI of C1
+        {"\xC2\x9B"
+         "31m",
+         "\\xC2\\x9B31m"},  // the one-byte CSI of C1
         {"caf\xC3\xA9 \xE9", "caf\xC3\xA9 \\xE9"},
         {"\x7F", "\\x7F"},
     };
