@@ -22,7 +22,6 @@ namespace {
 
 using orvalis::SettingDescription;
 using orvalis::SettingKind;
-using setting_texts::Verdict;
 
 constexpr const char* kConfigName = "Orvalis";
 constexpr const char* kConfigFileName = "Orvalis.ini";
@@ -141,7 +140,8 @@ void FillUsedValue(CheckRow& row, void* handle, const SceneCoronas& scene) {
         }
         row.used += "; the game gets " + std::to_string(*seen.type);
         if (row.mismatch.empty() && *seen.type != (exported->whole & kByteMask)) {
-            row.mismatch = "the game gets " + std::to_string(*seen.type) + ", not the low 8 bits";
+            row.mismatch = "the game gets " + std::to_string(*seen.type) +
+                           ", not the plug-in's number wrapped round into 0 to 255";
         }
     }
 }
