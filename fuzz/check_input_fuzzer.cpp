@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,12 +31,22 @@ namespace {
 
 using fuzz::Require;
 
-// One file for every input, in a folder of this process's own.
+std::string g_folder;
+
+void RemoveFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(g_folder, error);
+}
+
+// One file for every input, in a folder of this process's own, removed at its exit.
 const std::string& InputPath() {
     static const std::string path = [] {
-        std::string folder = "/tmp/orvalis-fuzz-check-XXXXXX";
-        Require(mkdtemp(folder.data()) != nullptr, "a temporary folder can be made");
-        return folder + "/Orvalis.ini";
+        std::error_code error;
+        g_folder =
+            (std::filesystem::temp_directory_path(error) / "orvalis-fuzz-check-XXXXXX").string();
+        Require(mkdtemp(g_folder.data()) != nullptr, "a temporary folder can be made");
+        std::atexit(RemoveFolder);
+        return g_folder + "/Orvalis.ini";
     }();
     return path;
 }
