@@ -68,4 +68,21 @@ std::optional<std::string> ConfigText(const OrvalisLink& orvalis,
     return std::string(text);  // the service may reuse its text at the next call
 }
 
+FileTexts ReadFileTexts(const OrvalisLink& orvalis) {
+    FileTexts file;
+    zarn_services::IZarnConfig* service = orvalis.cfg->pService;
+    // Loading only reads: nothing is set or saved through this handle.
+    void* handle = service->CreateConfigHandle();
+    service->LoadConfig(handle, orvalis.cfg->szConfigName);
+    for (std::size_t i = 0; i < file.texts.size(); ++i) {
+        const auto& setting = orvalis::kSettings[i];
+        const char* text = service->GetConfigValue(handle, setting.section, setting.key);
+        if (text != nullptr && text[0] != '\0') {
+            file.texts[i] = std::string(text);
+            ++file.present;
+        }
+    }
+    return file;
+}
+
 }  // namespace report

@@ -9,6 +9,7 @@
 
 #include "setting_texts/setting_reading.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -39,5 +40,13 @@ std::optional<setting_texts::SettingValue> ExportedValue(
 // The text the configuration service hands out for the setting; null when absent.
 std::optional<std::string> ConfigText(const OrvalisLink& orvalis,
                                       const orvalis::SettingDescription& setting);
+
+// The texts of Orvalis's configuration as a fresh load of it gives them, through a handle
+// of the report's own: what the file holds, before any value Orvalis set in its own handle.
+struct FileTexts {
+    std::array<std::optional<std::string>, orvalis::kSettings.size()> texts;  // table order
+    std::size_t present = 0;  // how many of the settings the file holds
+};
+FileTexts ReadFileTexts(const OrvalisLink& orvalis);
 
 }  // namespace report

@@ -1,7 +1,10 @@
-// The report's one start: it finds Orvalis, and says in a line or a few what Orvalis made
-// of the player's settings. No hook, no thread, nothing per frame.
+// The report's start: it finds Orvalis, or else looks again once at the game's first
+// frame, and says what Orvalis made of the player's settings, in the log and in its own
+// configuration OrvalisReport. No thread; after that one look, nothing per frame.
+#include "first_frame.h"
 #include "orvalis_link.h"
 #include "report_export.h"
+#include "report_file.h"
 #include "setting_lines.h"
 
 #include <android/log.h>
@@ -9,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -37,12 +41,12 @@ private:
     void* handle_;
 };
 
-void WriteOwn(const char* text) {
-    __android_log_write(ANDROID_LOG_WARN, kOwnTag, text);
+void WriteOwn(const std::string& text) {
+    __android_log_write(ANDROID_LOG_WARN, kOwnTag, text.c_str());
 }
 
-void Write(const report::OrvalisLink& orvalis, eLogPrio priority, const char* text) {
-    orvalis.printTag(orvalis.logger, priority, kOrvalisTag, "%s", text);
+void Write(const report::OrvalisLink& orvalis, eLogPrio priority, const std::string& text) {
+    orvalis.printTag(orvalis.logger, priority, kOrvalisTag, "%s", text.c_str());
 }
 
 // Every item of major version 1 the report relies on is there.
@@ -51,7 +55,13 @@ bool IsKnownOrvalis(const report::OrvalisLink& orvalis) {
            orvalis.logger != nullptr && orvalis.printTag != nullptr && orvalis.cfg != nullptr;
 }
 
-void ReportOtherOrvalis(const report::OrvalisLink& orvalis) {
+// Loaded, and its OnModLoad has run: it has tagged its logger.
+bool HasStarted(const report::OrvalisLink& orvalis) {
+    return orvalis.handle != nullptr && IsKnownOrvalis(orvalis) &&
+           std::strcmp(orvalis.logger->szTag, kInitialLoggerTag) != 0;
+}
+
+std::string OtherOrvalis(const report::OrvalisLink& orvalis) {
     char line[160];
     if (orvalis.modinfo == nullptr) {
         std::snprintf(line, sizeof line,
@@ -64,20 +74,73 @@ void ReportOtherOrvalis(const report::OrvalisLink& orvalis) {
                       "checks nothing",
                       orvalis.modinfo->szVersion, kKnownMajor);
     }
-    WriteOwn(line);
+    return line;
 }
 
-void ReportInactive(const report::OrvalisLink& orvalis) {
-    if (std::strcmp(orvalis.logger->szTag, kInitialLoggerTag) == 0) {
-        Write(orvalis, LOGP_WARN,
-              "Orvalis Report started before Orvalis: load it after Orvalis to check the "
-              "settings");
-        return;
-    }
+std::string Inactive(const report::OrvalisLink& orvalis) {
     char line[80];
     std::snprintf(line, sizeof line, "Orvalis %.23s is loaded but inactive",
                   orvalis.modinfo->szVersion);
-    Write(orvalis, LOGP_INFO, line);
+    return line;
+}
+
+// What the report finds of Orvalis now, said in the log.
+report::Findings Look(const report::OrvalisLink& orvalis, const std::string& notFoundNote) {
+    if (orvalis.handle == nullptr) {
+        const report::Findings findings = report::NotChecked(
+            LOGP_WARN,
+            "Orvalis is not loaded: install libOrvalis64.so in the mod loader's plug-in folder "
+            "to check the settings" +
+                notFoundNote);
+        WriteOwn(findings.status);
+        return findings;
+    }
+    if (!IsKnownOrvalis(orvalis)) {
+        const report::Findings findings = report::NotChecked(LOGP_WARN, OtherOrvalis(orvalis));
+        WriteOwn(findings.status);
+        return findings;
+    }
+    if (!HasStarted(orvalis)) {
+        const report::Findings findings = report::NotChecked(
+            LOGP_WARN,
+            "Orvalis is loaded but the mod loader has not started it: it checks nothing of the "
+            "settings" +
+                notFoundNote);
+        WriteOwn(findings.status);
+        return findings;
+    }
+    if (!orvalis.hookInPlace) {
+        const report::Findings findings =
+            report::NotChecked(LOGP_INFO, Inactive(orvalis) + ": its own line above says why");
+        Write(orvalis, LOGP_INFO, Inactive(orvalis));
+        return findings;
+    }
+    if (!orvalis.cfg->bInitialized || orvalis.cfg->pService == nullptr) {
+        const char* line = "Orvalis runs on its built-in settings";
+        Write(orvalis, LOGP_INFO, line);
+        return report::NotChecked(LOGP_INFO,
+                                  std::string(line) + ": the mod loader offers no configuration");
+    }
+    const report::Findings findings = report::CheckedSettings(orvalis);
+    Write(orvalis, findings.priority, findings.status);
+    for (const report::SettingFinding& setting : findings.settings) {
+        if (setting.needsALook) {
+            Write(orvalis, LOGP_WARN, setting.lookLine);
+        }
+    }
+    return findings;
+}
+
+void LookAndKeep(const std::string& notFoundNote) {
+    const report::OrvalisLink orvalis = report::FindOrvalis();
+    const LinkRelease release(orvalis.handle);
+    if (auto why = report::WriteReportFile(Look(orvalis, notFoundNote))) {
+        WriteOwn("Orvalis Report cannot keep its findings in OrvalisReport: " + *why);
+    }
+}
+
+void LookAgain() {
+    LookAndKeep(" (looked again at the game's first frame)");
 }
 
 }  // namespace
@@ -87,28 +150,19 @@ extern "C" REPORT_EXPORT void OnModLoad() {
         return;
     }
     g_started = true;
-
-    const report::OrvalisLink orvalis = report::FindOrvalis();
-    const LinkRelease release(orvalis.handle);
-    if (orvalis.handle == nullptr) {
-        WriteOwn(
-            "Orvalis is not loaded before Orvalis Report: install libOrvalis64.so and load "
-            "the report after it to check the settings");
+    bool lookNow = false;
+    {
+        const report::OrvalisLink orvalis = report::FindOrvalis();
+        const LinkRelease release(orvalis.handle);
+        // Another version stays another version: no reason to wait for it.
+        lookNow = HasStarted(orvalis) || (orvalis.handle != nullptr && !IsKnownOrvalis(orvalis));
+    }
+    if (lookNow) {
+        LookAndKeep("");
         return;
     }
-    if (!IsKnownOrvalis(orvalis)) {
-        ReportOtherOrvalis(orvalis);
-        return;
-    }
-    if (!orvalis.hookInPlace) {
-        ReportInactive(orvalis);
-        return;
-    }
-    if (!orvalis.cfg->bInitialized || orvalis.cfg->pService == nullptr) {
-        Write(orvalis, LOGP_INFO, "Orvalis runs on its built-in settings");
-        return;
-    }
-    for (const report::ReportLine& line : report::SettingsLines(orvalis)) {
-        Write(orvalis, line.priority, line.text.c_str());
+    // The loader starts Orvalis later, or has not loaded it yet: look again at the first frame.
+    if (auto why = report::LookAtFirstFrame(&LookAgain)) {
+        LookAndKeep(" (no second look at the first frame: " + *why + ")");
     }
 }

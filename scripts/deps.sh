@@ -8,7 +8,7 @@ set -eu
 HOST_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libgtest-dev
 googletest libgmock-dev libbenchmark-dev libsimpleini-dev libicu-dev libcli11-dev
 nlohmann-json3-dev clang g++-aarch64-linux-gnu qemu-user
-valgrind binutils libcapstone-dev libelf-dev"
+valgrind binutils libcapstone-dev libelf-dev python3"
 ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64 libcapstone-dev:arm64
 libelf-dev:arm64"
 # The preview's and the benchmarks' packages are among the test command's.

@@ -1,5 +1,7 @@
 #include "check_report.h"
 
+#include "setting_texts/printable_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -8,7 +10,11 @@
 namespace sim {
 namespace {
 
+using setting_texts::Printable;
+using setting_texts::Quoted;
 using setting_texts::Verdict;
+
+constexpr const char* kIgnoredVerdict = "ignored";
 
 constexpr std::size_t kTextWidth = 18;
 
@@ -27,7 +33,25 @@ std::string Cell(const std::string& text, std::size_t width) {
 }
 
 std::string TextOf(const CheckRow& row) {
-    return row.text ? *row.text : "absent";
+    return row.text ? Printable(*row.text) : "absent";
+}
+
+// The loader ignores the file whole, and no decoded text stands in for it.
+bool RowsAreDefaults(const CheckResult& result) {
+    return result.ignored && !result.ignored->Decoded();
+}
+
+std::string IgnoredHeadline(const IgnoredFile& ignored) {
+    return "the whole file is ignored: " + ignored.reason +
+           ". Orvalis runs on its defaults: no setting of the file is used, and the loader "
+           "leaves the file as it is. To fix it: " +
+           ignored.remedy + ".";
+}
+
+std::string DecodedNote(const IgnoredFile& ignored) {
+    return std::string("Read as ") + zarn_loader::EncodingName(ignored.decodedFrom) +
+           ", it holds what follows: once saved as UTF-8, Orvalis uses the values below, so "
+           "mend the rest in the same round.";
 }
 
 std::string LineText(int line) {
@@ -48,8 +72,8 @@ std::string UnknownAdvice(const UnknownKey& unknown) {
             return "did you mean " + unknown.suggestedKey + " in [" + unknown.suggestedSection +
                    "]?";
         case UnknownKind::kWrongSection:
-            return "Orvalis reads " + unknown.suggestedKey + " in [" + unknown.suggestedSection +
-                   "]: move it there";
+            return "move the line under [" + unknown.suggestedSection + "], where Orvalis reads " +
+                   unknown.suggestedKey;
         case UnknownKind::kCaseDiffers:
             return "write it as " + unknown.suggestedKey + " in [" + unknown.suggestedSection +
                    "]: a loader that matches case exactly does not read it";
@@ -68,7 +92,10 @@ std::string EncodingText(const EncodingProblem& problem) {
 }
 
 // An absent key is added to the file only when the loader could write it back.
-std::string VerdictText(const CheckRow& row, bool rewritten) {
+std::string VerdictText(const CheckRow& row, bool rewritten, bool defaults) {
+    if (defaults) {
+        return std::string(kIgnoredVerdict) + ": the file is ignored, its default is used";
+    }
     const char* name = setting_texts::VerdictName(row.reading.verdict);
     if (row.reading.verdict != Verdict::kAbsent) {
         return name;
@@ -84,9 +111,9 @@ void PrintRows(std::ostream& out, const CheckResult& result) {
         const Verdict verdict = row.reading.verdict;
         out << Format("%-5s %-15s %-30s %-18s %-20s %s\n", LineText(row.line).c_str(),
                       row.setting->section, row.setting->key, Cell(TextOf(row), kTextWidth).c_str(),
-                      row.used.c_str(), VerdictText(row, result.rewritten).c_str());
+                      row.used.c_str(), VerdictText(row, result.rewritten, false).c_str());
         if (verdict != Verdict::kOk && verdict != Verdict::kAbsent) {
-            out << "      \"" << TextOf(row) << "\" became " << row.reading.became << "\n"
+            out << "      " << Quoted(*row.text) << " became " << row.reading.became << "\n"
                 << "      " << row.reading.advice << "\n";
         }
         for (const std::string& note : {row.usedNote, row.mismatch}) {
@@ -97,45 +124,71 @@ void PrintRows(std::ostream& out, const CheckResult& result) {
     }
 }
 
+std::string KeysText(int keys) {
+    return std::to_string(keys) + (keys == 1 ? " key" : " keys");
+}
+
+std::string MisspeltText(const MisspeltSection& section) {
+    return "[" + Printable(section.section) + "] holds " + KeysText(section.keys) + " of [" +
+           section.suggestedSection + "], which Orvalis does not read here: rename [" +
+           Printable(section.section) + "] to [" + section.suggestedSection + "]";
+}
+
 void PrintFindings(std::ostream& out, const ConfigLint& lint) {
     if (lint.encoding) {
         out << "\n" << EncodingText(*lint.encoding) << "\n";
     }
+    if (!lint.misspeltSections.empty()) {
+        out << "\nsections Orvalis does not read:\n";
+        for (const MisspeltSection& section : lint.misspeltSections) {
+            out << "  line " << section.line << ": " << MisspeltText(section) << "\n";
+        }
+    }
     if (!lint.unknownKeys.empty()) {
         out << "\nkeys Orvalis does not read:\n";
         for (const UnknownKey& unknown : lint.unknownKeys) {
-            out << "  line " << unknown.at.line << ": [" << unknown.at.section << "] "
-                << unknown.at.key << ": " << UnknownKindText(unknown.kind) << "; "
+            out << "  line " << unknown.at.line << ": [" << Printable(unknown.at.section) << "] "
+                << Printable(unknown.at.key) << ": " << UnknownKindText(unknown.kind) << "; "
                 << UnknownAdvice(unknown) << "\n";
         }
     }
     if (!lint.repeatedSections.empty() || !lint.repeatedKeys.empty()) {
         out << "\nrepeated sections and keys:\n";
         for (const RepeatedSection& section : lint.repeatedSections) {
-            out << "  [" << section.section << "] at lines " << Lines(section.lines)
+            out << "  [" << Printable(section.section) << "] at lines " << Lines(section.lines)
                 << ": their keys count as one section\n";
         }
         for (const RepeatedKey& key : lint.repeatedKeys) {
-            out << "  [" << key.section << "] " << key.key << " at lines " << Lines(key.lines)
-                << ": line " << key.winningLine << " wins\n";
+            out << "  [" << Printable(key.section) << "] " << Printable(key.key) << " at lines "
+                << Lines(key.lines) << ": line " << key.winningLine << " wins\n";
         }
     }
     if (!lint.strayLines.empty()) {
         out << "\nlines that are neither a section, a key, a comment nor blank (dropped when the "
                "file is next rewritten):\n";
         for (const TextLine& line : lint.strayLines) {
-            out << "  line " << line.line << ": " << line.text << "\n";
+            out << "  line " << line.line << ": " << Printable(line.text) << "\n";
         }
     }
     if (!lint.unclosedHeaders.empty()) {
         out << "\nsection headers without their closing bracket ]:\n";
         for (const TextLine& line : lint.unclosedHeaders) {
-            out << "  line " << line.line << ": " << line.text << "\n";
+            out << "  line " << line.line << ": " << Printable(line.text) << "\n";
         }
     }
 }
 
-nlohmann::json RowJson(const CheckRow& row, bool rewritten) {
+nlohmann::json RowJson(const CheckRow& row, bool rewritten, bool defaults) {
+    if (defaults) {
+        return {{"section", row.setting->section},
+                {"key", row.setting->key},
+                {"line", nullptr},
+                {"text", nullptr},
+                {"valueUsed", row.used},
+                {"verdict", kIgnoredVerdict},
+                {"became", VerdictText(row, rewritten, true)},
+                {"advice", ""}};
+    }
     nlohmann::json json = {
         {"section", row.setting->section},
         {"key", row.setting->key},
@@ -143,7 +196,7 @@ nlohmann::json RowJson(const CheckRow& row, bool rewritten) {
         {"text", row.text ? nlohmann::json(*row.text) : nlohmann::json(nullptr)},
         {"valueUsed", row.used},
         {"verdict", setting_texts::VerdictName(row.reading.verdict)},
-        {"became", row.reading.verdict == Verdict::kAbsent ? VerdictText(row, rewritten)
+        {"became", row.reading.verdict == Verdict::kAbsent ? VerdictText(row, rewritten, false)
                                                            : row.reading.became},
         {"advice", row.reading.advice},
     };
@@ -167,13 +220,24 @@ nlohmann::json LinesJson(const std::vector<TextLine>& lines) {
 }  // namespace
 
 void PrintCheck(std::ostream& out, const CheckResult& result) {
-    out << "settings check of " << result.file
+    out << "settings check of " << Printable(result.file)
         << " (read from a copy: the file stays as it is)\n\n";
-    PrintRows(out, result);
+    if (result.ignored) {
+        out << IgnoredHeadline(*result.ignored) << "\n\n";
+    }
+    if (RowsAreDefaults(result)) {
+        out << "All " << result.rows.size() << " settings run on their defaults.\n";
+    } else {
+        if (result.ignored) {
+            out << DecodedNote(*result.ignored) << "\n\n";
+        }
+        PrintRows(out, result);
+    }
     PrintFindings(out, result.lint);
     const int problems = result.ProblemRows();
     out << "\n"
-        << problems << (problems == 1 ? " setting has" : " settings have") << " a problem, "
+        << (result.ignored ? "the whole file is ignored; " : "") << problems
+        << (problems == 1 ? " setting has" : " settings have") << " a problem, "
         << result.lint.FindingCount() << " other finding"
         << (result.lint.FindingCount() == 1 ? "" : "s") << " in the file\n";
 }
@@ -183,9 +247,28 @@ void PrintCheckJson(std::ostream& out, const CheckResult& result) {
     json["file"] = result.file;
     json["settings"] = nlohmann::json::array();
     for (const CheckRow& row : result.rows) {
-        json["settings"].push_back(RowJson(row, result.rewritten));
+        json["settings"].push_back(RowJson(row, result.rewritten, RowsAreDefaults(result)));
+    }
+    json["ignored"] = nullptr;
+    if (result.ignored) {
+        const IgnoredFile& ignored = *result.ignored;
+        json["ignored"] = {
+            {"headline", IgnoredHeadline(ignored)},
+            {"reason", ignored.reason},
+            {"remedy", ignored.remedy},
+            {"decodedFrom", ignored.Decoded()
+                                ? nlohmann::json(zarn_loader::EncodingName(ignored.decodedFrom))
+                                : nlohmann::json(nullptr)}};
     }
     const ConfigLint& lint = result.lint;
+    json["misspeltSections"] = nlohmann::json::array();
+    for (const MisspeltSection& section : lint.misspeltSections) {
+        json["misspeltSections"].push_back({{"line", section.line},
+                                            {"section", section.section},
+                                            {"suggestedSection", section.suggestedSection},
+                                            {"keys", section.keys},
+                                            {"advice", MisspeltText(section)}});
+    }
     json["unknownKeys"] = nlohmann::json::array();
     for (const UnknownKey& unknown : lint.unknownKeys) {
         json["unknownKeys"].push_back({{"line", unknown.at.line},

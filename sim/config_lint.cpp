@@ -3,6 +3,7 @@
 #include <orvalis/settings_table.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <string_view>
@@ -144,6 +145,47 @@ UnknownKey Suggest(const KeyLine& at) {
     return UnknownKey{at, kind, nearest->section, nearest->key};
 }
 
+// Names this near one of Orvalis's sections are a slip of it, not a section of their own.
+constexpr std::size_t kSectionSlip = 2;
+constexpr std::array<std::string_view, 3> kSections = {"Settings", "CoronaSettings", "Colors"};
+
+std::optional<std::string> SectionMeant(const std::string& section) {
+    if (std::find(kSections.begin(), kSections.end(), section) != kSections.end()) {
+        return std::nullopt;
+    }
+    for (std::string_view known : kSections) {
+        if (EditDistance(Lower(section), Lower(std::string(known))) <= kSectionSlip) {
+            return std::string(known);
+        }
+    }
+    return std::nullopt;
+}
+
+// Takes the keys a rename would read out of the unknown ones, into one finding a section.
+void CollectMisspeltSections(ConfigLint& lint,
+                             const std::map<std::string, std::vector<int>>& headers) {
+    std::map<std::string, MisspeltSection> found;
+    std::vector<UnknownKey> still;
+    for (const UnknownKey& unknown : lint.unknownKeys) {
+        const auto meant = SectionMeant(unknown.at.section);
+        const auto header = headers.find(unknown.at.section);
+        if (!meant || header == headers.end() || !IsKnown(*meant, unknown.at.key)) {
+            still.push_back(unknown);
+            continue;
+        }
+        auto [entry, added] = found.try_emplace(
+            unknown.at.section,
+            MisspeltSection{header->second.front(), unknown.at.section, *meant, 0});
+        ++entry->second.keys;
+    }
+    lint.unknownKeys = std::move(still);
+    for (auto& [name, section] : found) {
+        lint.misspeltSections.push_back(section);
+    }
+    std::sort(lint.misspeltSections.begin(), lint.misspeltSections.end(),
+              [](const MisspeltSection& a, const MisspeltSection& b) { return a.line < b.line; });
+}
+
 struct LineScan {
     ConfigLint lint;
     std::map<std::string, std::vector<int>> sectionLines;
@@ -204,8 +246,16 @@ void CollectRepeats(LineScan& scan, const GivenText& given) {
 }  // namespace
 
 std::size_t ConfigLint::FindingCount() const {
-    return unknownKeys.size() + repeatedSections.size() + repeatedKeys.size() + strayLines.size() +
-           unclosedHeaders.size() + (encoding ? 1 : 0);
+    return unknownKeys.size() + misspeltSections.size() + repeatedSections.size() +
+           repeatedKeys.size() + strayLines.size() + unclosedHeaders.size() + (encoding ? 1 : 0);
+}
+
+std::size_t ConfigLint::IgnoredKeyCount() const {
+    std::size_t keys = unknownKeys.size();
+    for (const MisspeltSection& section : misspeltSections) {
+        keys += static_cast<std::size_t>(section.keys);
+    }
+    return keys;
 }
 
 ConfigLint LintConfig(const std::string& fileText, const GivenText& given) {
@@ -233,6 +283,7 @@ ConfigLint LintConfig(const std::string& fileText, const GivenText& given) {
             scan.lint.unknownKeys.push_back(Suggest(key));
         }
     }
+    CollectMisspeltSections(scan.lint, scan.sectionLines);
     CollectRepeats(scan, given);
     return scan.lint;
 }

@@ -28,6 +28,15 @@ struct UnknownKey {
     std::string suggestedKey;
 };
 
+// A section Orvalis does not read whose name is a slip of one it does ([Colours],
+// [settings]): one finding for all its keys that the rename would have read.
+struct MisspeltSection {
+    int line;  // its first header
+    std::string section;
+    std::string suggestedSection;
+    int keys;  // keys in it that are keys of the suggested section
+};
+
 struct RepeatedSection {
     std::string section;
     std::vector<int> lines;
@@ -51,8 +60,9 @@ struct EncodingProblem {
 };
 
 struct ConfigLint {
-    std::vector<KeyLine> keys;  // every key line, in the file's order
-    std::vector<UnknownKey> unknownKeys;
+    std::vector<KeyLine> keys;            // every key line, in the file's order
+    std::vector<UnknownKey> unknownKeys;  // those of a misspelt section not among them
+    std::vector<MisspeltSection> misspeltSections;
     std::vector<RepeatedSection> repeatedSections;
     std::vector<RepeatedKey> repeatedKeys;
     std::vector<TextLine> strayLines;
@@ -60,6 +70,8 @@ struct ConfigLint {
     std::optional<EncodingProblem> encoding;
 
     std::size_t FindingCount() const;
+    // Key lines Orvalis does not read: the unknown keys and those of misspelt sections.
+    std::size_t IgnoredKeyCount() const;
 };
 
 // The loader hands one text per key; `given` says which text it handed for a section and

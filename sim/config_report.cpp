@@ -15,6 +15,7 @@ ConfigReport ReportConfig(const std::vector<zarn_loader::ConfigCall>& calls) {
     bool loaded = false;
     bool saved = false;
     std::string saveFailure;
+    std::string saveRemedy;
     for (const zarn_loader::ConfigCall& call : calls) {
         if (call.operation == kLoadConfig && !loaded) {
             loaded = true;
@@ -23,11 +24,13 @@ ConfigReport ReportConfig(const std::vector<zarn_loader::ConfigCall>& calls) {
             if (call.result.outcome == FileOutcome::kNotRead) {
                 report.state = ConfigState::kNotRead;
                 report.reason = call.result.reason;
+                report.remedy = call.result.remedy;
             }
         } else if (call.operation == kSaveConfig && loaded && call.name == report.name) {
             saved = saved || call.result.outcome == FileOutcome::kSaved;
             if (call.result.outcome == FileOutcome::kNotSaved && saveFailure.empty()) {
                 saveFailure = call.result.reason;
+                saveRemedy = call.result.remedy;
             }
         }
     }
@@ -37,6 +40,7 @@ ConfigReport ReportConfig(const std::vector<zarn_loader::ConfigCall>& calls) {
     if (!saveFailure.empty()) {
         report.state = ConfigState::kNotSaved;
         report.reason = saveFailure;
+        report.remedy = saveRemedy;
     } else if (report.existed) {
         report.state = saved ? ConfigState::kCompleted : ConfigState::kRead;
     } else {

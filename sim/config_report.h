@@ -23,6 +23,7 @@ struct ConfigReport {
     ConfigState state = ConfigState::kNone;
     bool existed = false;  // the file was there before the plug-in started
     std::string reason;    // why it was not read or not saved
+    std::string remedy;    // what the player can do about it
 };
 
 // The first configuration the plug-in loaded, and what its loads and saves did.

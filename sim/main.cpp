@@ -25,6 +25,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -194,6 +196,51 @@ std::optional<std::string> PluginPath(const sim::SimOptions& options) {
 
 constexpr const char* kNoOwnFolder = "cannot find the simulator's own folder: give --plugin";
 
+// A path as a shell reads it back: quoted when it holds anything but plain characters.
+std::string ShellWord(const std::string& text) {
+    const bool plain = !text.empty() && text.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789_-./+=:,@%") == std::string::npos;
+    if (plain) {
+        return text;
+    }
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// The check of the file this run used, as the user would type it.
+std::string CheckCommand(const sim::SimOptions& options) {
+    const bool viaScript = std::getenv(sim::kOutFolderVariable) != nullptr;
+    std::string command = viaScript ? "./scripts/sim.sh --check" : "orvalis-sim --check";
+    if (!options.configDir.empty()) {
+        command += " --config-dir " + ShellWord(options.configDir);
+    } else if (options.outGiven) {
+        command += " --out " + ShellWord(options.out);
+    }
+    return command;
+}
+
+// The configuration folder: --config-dir, else $ZARN_CONFIG_DIR, else the one in --out.
+std::optional<std::string> UseFolders(const sim::SimOptions& options) {
+    if (!options.configDir.empty()) {
+        zarn_loader::SetConfigDirectory(options.configDir);
+    } else if (!options.out.empty() && std::getenv(zarn_loader::kConfigFolderVariable) == nullptr) {
+        zarn_loader::SetConfigDirectory(options.out + "/" + sim::kConfigFolderName);
+    }
+    if (options.out.empty()) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(options.out, error);
+    if (error) {
+        return "cannot make the output folder " + options.out + ": " + error.message();
+    }
+    return std::nullopt;
+}
+
 int RunCheck(const sim::SimOptions& options) {
     const auto pluginPath = PluginPath(options);
     if (!pluginPath) {
@@ -346,7 +393,7 @@ int Play(const sim::SimOptions& options, const sim::TraceFilter& traceFilter,
                           &mods,         options.unloadAfter};
     report.worldFile = options.world;
     sim::PrintSummary(std::cout, report);
-    sim::PrintSettingsNote(std::cout, start);
+    sim::PrintSettingsNote(std::cout, start, CheckCommand(options));
     const int explained =
         outputs.explainer ? FinishExplanation(*outputs.explainer, !mods.empty()) : 0;
     // The loader has named the file and the reason on stderr.
@@ -357,9 +404,6 @@ int Run(const sim::SimOptions& options) {
     const auto [traceFilter, filterError] = sim::TraceFilter::Parse(options.traceFilter);
     if (!traceFilter) {
         return Fail(kExitUsage, filterError + " (see --help)");
-    }
-    if (!options.configDir.empty()) {
-        zarn_loader::SetConfigDirectory(options.configDir);
     }
     if (options.dumpWorld) {
         std::vector<sim::NamedFile> inputs;
@@ -395,6 +439,9 @@ int main(int argc, char** argv) {
             return Fail(kExitUsage, parsed.text + " (see --help)");
         case sim::ParsedCommandLine::Outcome::kRun:
             break;
+    }
+    if (auto why = UseFolders(parsed.options)) {
+        return Fail(parsed.options.check ? sim::kCheckCannotRun : kExitFailure, *why);
     }
     return parsed.options.check ? RunCheck(parsed.options) : Run(parsed.options);
 }

@@ -2,6 +2,7 @@
 
 #include "check_scene.h"
 #include "handed_texts.h"
+#include "loader_messages.h"
 #include "plugin_start.h"
 #include "plugin_values.h"
 
@@ -14,7 +15,6 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 namespace sim {
@@ -22,7 +22,6 @@ namespace {
 
 using orvalis::SettingDescription;
 using orvalis::SettingKind;
-using setting_texts::Verdict;
 
 constexpr const char* kConfigName = "Orvalis";
 constexpr const char* kConfigFileName = "Orvalis.ini";
@@ -54,12 +53,17 @@ private:
     std::string path_;
 };
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+std::optional<std::string> WriteCopy(const std::string& path,
+                                     const std::optional<std::string>& text) {
+    if (!text) {
+        std::error_code error;
+        return std::filesystem::create_directory(path, error)
+                   ? std::nullopt
+                   : std::optional<std::string>(error.message());
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ofstream copy(path, std::ios::binary);
+    copy << *text;
+    return copy.flush() ? std::nullopt : std::optional<std::string>("cannot write it");
 }
 
 std::optional<std::uint8_t> SeenIntensity(const SceneCoronas& scene, std::string_view key) {
@@ -136,7 +140,8 @@ void FillUsedValue(CheckRow& row, void* handle, const SceneCoronas& scene) {
         }
         row.used += "; the game gets " + std::to_string(*seen.type);
         if (row.mismatch.empty() && *seen.type != (exported->whole & kByteMask)) {
-            row.mismatch = "the game gets " + std::to_string(*seen.type) + ", not the low 8 bits";
+            row.mismatch = "the game gets " + std::to_string(*seen.type) +
+                           ", not the plug-in's number wrapped round into 0 to 255";
         }
     }
 }
@@ -176,23 +181,6 @@ int LineOf(const ConfigLint& lint, const SettingDescription& setting,
 
 }  // namespace
 
-bool CheckRow::HasProblem() const {
-    return !mismatch.empty() ||
-           (reading.verdict != Verdict::kOk && reading.verdict != Verdict::kAbsent);
-}
-
-int CheckResult::ProblemRows() const {
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [](const CheckRow& r) { return r.HasProblem(); }));
-}
-
-int CheckResult::ExitStatus() const {
-    if (!error.empty()) {
-        return kCheckCannotRun;
-    }
-    return ProblemRows() > 0 || lint.FindingCount() > 0 ? kCheckFound : kCheckClean;
-}
-
 std::string CheckedFile(const std::string& configDir, const std::string& configFile) {
     if (!configFile.empty()) {
         return configFile;
@@ -204,33 +192,32 @@ std::string CheckedFile(const std::string& configDir, const std::string& configF
 CheckResult CheckSettings(const std::string& pluginPath, const std::string& file) {
     CheckResult result;
     result.file = file;
-    const std::optional<std::string> original = ReadFile(file);
-    if (!original) {
-        result.error = "cannot read the configuration file " + file +
-                       " (a first run of the preview writes one; --config FILE names another)";
+    const CheckInput input = ReadCheckInput(file);
+    if (!input.error.empty()) {
+        result.error = input.error;
         return result;
     }
+    result.ignored = input.ignored;
     CheckFolder folder;
     if (folder.Path().empty()) {
         result.error = "cannot make a temporary folder for the copy of " + file;
         return result;
     }
     const std::string copyPath = folder.Path() + "/" + kConfigFileName;
-    {
-        std::ofstream copy(copyPath, std::ios::binary);
-        copy << *original;
-        if (!copy.flush()) {
-            result.error = "cannot write the copy of " + file + " in " + folder.Path();
-            return result;
-        }
+    if (auto why = WriteCopy(copyPath, input.copyText)) {
+        result.error = "cannot write the copy of " + file + " in " + folder.Path() + ": " + *why;
+        return result;
     }
     zarn_loader::SetConfigDirectory(folder.Path());
+    LoaderMessages messages;
     const PluginStart start = StartPlugin(pluginPath);
+    messages.Replay(copyPath, file);
     if (start.load.status != zarn_loader::ModLoadStatus::kLoaded) {
         result.error = start.load.error;
         return result;
     }
-    result.rewritten = ReadFile(copyPath) != original;
+    const zarn_loader::ConfigText copied = zarn_loader::ReadConfigText(copyPath);
+    result.rewritten = input.copyText && copied.text != *input.copyText;
     const HandedTexts handed = TextsHandedOut();
     const auto given = [&](const std::string& section,
                            const std::string& key) -> std::optional<std::string> {
@@ -240,7 +227,10 @@ CheckResult CheckSettings(const std::string& pluginPath, const std::string& file
         }
         return found->second;
     };
-    result.lint = LintConfig(*original, given);
+    result.lint = LintConfig(input.lintText, given);
+    if (result.ignored) {
+        result.lint.encoding.reset();  // the headline names it
+    }
 
     const auto randomPhases = ExportedValue(start.load.handle, SettingOf("RandomPickupsGlowing"));
     const SceneCoronas scene = RunCheckScene(randomPhases && randomPhases->whole != 0);

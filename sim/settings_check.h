@@ -3,6 +3,7 @@
 // and what else in the file it does not read. The player's file is never written.
 #pragma once
 
+#include "check_input.h"
 #include "config_lint.h"
 
 #include "setting_texts/setting_reading.h"
@@ -29,6 +30,7 @@ struct CheckResult {
     std::string file;  // the player's file, as given
     std::vector<CheckRow> rows;
     ConfigLint lint;
+    std::optional<IgnoredFile> ignored;
     bool rewritten = false;  // the loader wrote the copy anew (keys were added)
     std::string error;       // non-empty: the check could not run
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sim {
 namespace {
@@ -72,6 +73,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "folder of the loader's configuration files, created when missing (default: "
                    "$ZARN_CONFIG_DIR, else zarn-config in the working directory)")
         ->type_name("DIR");
+    auto* outOption = app.add_option("--out", options.out,
+                                     "folder of the default outputs: the picture, unless --png "
+                                     "names one, and the configuration folder zarn-config, unless "
+                                     "--config-dir or $ZARN_CONFIG_DIR names one (default: "
+                                     "$" +
+                                         std::string(kOutFolderVariable) +
+                                         ", else the working directory; scripts/sim.sh sets out/)")
+                          ->type_name("DIR")
+                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     std::string png = *options.png;
     auto* pngOption = app.add_option("--png", png,
                                      "write the preview picture here, one panel per moment, "
@@ -174,8 +184,15 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.text = "--png and --no-png exclude each other";
         return parsed;
     }
+    options.outGiven = outOption->count() > 0;
+    if (!options.outGiven) {
+        const char* fromScript = std::getenv(kOutFolderVariable);
+        options.out = fromScript != nullptr ? fromScript : "";
+    }
     if (noPng) {
         options.png.reset();
+    } else if (pngOption->count() == 0 && !options.out.empty()) {
+        options.png = options.out + "/" + kPictureName;
     } else {
         options.png = png;
     }
@@ -213,7 +230,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     for (const auto& [name, path] :
          {std::pair{"--png", options.png}, std::pair{"--trace", options.trace},
-          std::pair{"--world", options.world}, std::pair{"--dump-world", options.dumpWorld}}) {
+          std::pair{"--world", options.world}, std::pair{"--dump-world", options.dumpWorld},
+          std::pair{"--out", options.outGiven ? std::optional(options.out) : std::nullopt}}) {
         if (path && path->empty()) {
             parsed.text = std::string(name) + ": the file name is empty";
             return parsed;

@@ -13,12 +13,18 @@ inline constexpr int kBlinkCycleMs = 4096;  // eight blink steps of 512 ms
 // --plugin none: the run has no Orvalis, only the --mod and --mod-first plug-ins.
 inline constexpr const char* kNoPlugin = "none";
 
+// The folder of the outputs when --out is not given: scripts/sim.sh sets it to out/, so
+// that the paths a user gives keep meaning what the shell means.
+inline constexpr const char* kOutFolderVariable = "ORVALIS_SIM_OUT";
+inline constexpr const char* kPictureName = "orvalis-preview.png";
+inline constexpr const char* kConfigFolderName = "zarn-config";
+
 struct SimOptions {
     std::string plugin;                  // empty: the libOrvalis64.so built beside the simulator
     std::vector<std::string> modsFirst;  // loaded before the plug-in, in this order
     std::vector<std::string> mods;       // loaded after it, in this order
     std::string configDir;               // empty: the loader's own choice
-    std::optional<std::string> png = "orvalis-preview.png";
+    std::optional<std::string> png = kPictureName;
     std::optional<std::string> trace;
     int stepMs = 16;
     std::uint32_t startMs = 0;
@@ -35,6 +41,10 @@ struct SimOptions {
     std::optional<std::string> dumpWorld;  // write the world here and run nothing
     std::vector<std::string> explain;      // "SLOT" or "model:ID", as given
     std::vector<std::string> traceFilter;  // "slot:N", "model:ID", "function:NAME"
+    // --out, else $ORVALIS_SIM_OUT: the default picture and configuration folder go here;
+    // empty: the working directory.
+    std::string out;
+    bool outGiven = false;  // on the command line, not from the environment
 
     int FrameCount() const;
     bool WithoutPlugin() const { return plugin == kNoPlugin; }

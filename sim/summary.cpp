@@ -1,5 +1,7 @@
 #include "summary.h"
 
+#include "setting_texts/printable_text.h"
+
 #include <orvalis/mod_info.h>
 
 #include <algorithm>
@@ -20,11 +22,12 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
-// Whatever the working directory was, the reader finds the file from this.
+// Whatever the working directory was, the reader finds the file from this; a control
+// character in a name is shown escaped, never handed to the terminal.
 std::string Absolute(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
+    return setting_texts::Printable(error ? path : absolute.lexically_normal().string());
 }
 
 std::string WithoutTrailingSpaces(std::string text) {

@@ -84,9 +84,27 @@ std::optional<std::string> SeparatedRewrite(const std::string& text) {
     return rewrite;
 }
 
+// "\"255 0 0\"" or "'1'": quotes the store keeps as part of the text.
+std::optional<std::string> Unquoted(const std::string& text) {
+    for (const char quote : {'"', '\''}) {
+        if (text.size() >= 2 && text.front() == quote && text.back() == quote) {
+            const std::string inner = text.substr(1, text.size() - 2);
+            return inner.find(quote) == std::string::npos ? std::optional<std::string>(inner)
+                                                          : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ColourRewrite(const std::string& text) {
+    if (auto inner = Unquoted(text)) {
+        if (auto rewrite = ColourRewrite(*inner)) {
+            return rewrite;
+        }
+        return ReadColour(*inner).inAForm ? inner : std::nullopt;
+    }
     const std::string word = Trimmed(text);
     if (auto hex = HexRewrite(word)) {
         return hex;
@@ -104,6 +122,12 @@ std::optional<std::string> ColourRewrite(const std::string& text) {
 }
 
 std::optional<std::string> SwitchRewrite(const std::string& text) {
+    if (auto inner = Unquoted(text)) {
+        if (auto rewrite = SwitchRewrite(*inner)) {
+            return rewrite;
+        }
+        return *inner == "0" || *inner == "1" ? inner : std::nullopt;
+    }
     const std::string lower = Lower(Trimmed(text));
     for (const char* on : {"true", "yes", "on", "enabled"}) {
         if (lower == on) {
@@ -119,6 +143,9 @@ std::optional<std::string> SwitchRewrite(const std::string& text) {
 }
 
 std::optional<std::string> ScaleRewrite(const std::string& text) {
+    if (auto inner = Unquoted(text)) {
+        return IsDecimalNumber(*inner) ? inner : ScaleRewrite(*inner);
+    }
     std::string pointed = Trimmed(text);
     const auto comma = pointed.find(',');
     if (comma == std::string::npos || pointed.find(',', comma + 1) != std::string::npos) {
@@ -126,6 +153,11 @@ std::optional<std::string> ScaleRewrite(const std::string& text) {
     }
     pointed[comma] = '.';
     return IsDecimalNumber(pointed) ? std::optional<std::string>(pointed) : std::nullopt;
+}
+
+std::optional<std::string> WholeRewrite(const std::string& text) {
+    const auto inner = Unquoted(text);
+    return inner && IsWholeNumber(*inner) ? inner : std::nullopt;
 }
 
 }  // namespace setting_texts

@@ -1,9 +1,11 @@
 #include "setting_texts/setting_reading.h"
 
+#include "setting_texts/printable_text.h"
 #include "setting_texts/rewrite_hints.h"
 #include "setting_texts/text_forms.h"
 
 #include <orvalis/colour.h>
+#include <orvalis/config.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,8 @@ using orvalis::SettingKind;
 constexpr float kMinScale = 0.2f;
 constexpr float kMaxScale = 1.5f;
 constexpr int kLargestByte = 255;
+// SetString keeps the field's size less the NUL after the text and the field's last byte.
+constexpr std::size_t kLongestValue = sizeof(ConfigEntry::szValue) - 2;
 
 constexpr const char* kColourForms =
     "whole numbers from 0 to 255, red green blue and an optional alpha (255 128 0 or "
@@ -44,15 +48,22 @@ std::string Advice(const char* forms) {
     return std::string("write ") + forms;
 }
 
+// The player's intent, written as it is read; the accepted forms where none shows.
 std::string WithRewrite(std::optional<std::string> rewrite, const char* forms) {
-    if (!rewrite) {
-        return Advice(forms);
-    }
-    return "write " + *rewrite + " (accepted: " + forms + ")";
+    return rewrite ? "write " + *rewrite : Advice(forms);
 }
 
 std::string OnOff(int whole) {
     return whole != 0 ? "on" : "off";
+}
+
+// What atoi made of a text that is not a plain whole number, in a player's words.
+std::string WholeReadingText(const std::string& text) {
+    const int whole = WholeReading(text);
+    if (whole == 0 && !IsWholeNumber(text.substr(0, text.find_first_not_of("+-0123456789")))) {
+        return "a text that does not begin with a number reads as 0";
+    }
+    return Format("only the whole number at its start counts, %d", whole);
 }
 
 SettingReading ReadSwitch(const std::string& text) {
@@ -69,16 +80,13 @@ SettingReading ReadSwitch(const std::string& text) {
         return reading;
     }
     reading.verdict = Verdict::kNotAccepted;
-    reading.became = Format(
-        "%s: only a whole number counts (true reads as 0), and this text "
-        "reads as %d",
-        OnOff(whole).c_str(), WholeReading(text));
+    reading.became = OnOff(whole) + ": " + WholeReadingText(text);
     reading.advice = WithRewrite(SwitchRewrite(text), kSwitchForms);
     return reading;
 }
 
 // An intensity keeps the low 8 bits; a corona type keeps the whole number and the game
-// takes its low 8 bits.
+// takes its low 8 bits. Players see it as a number that wraps round past 255.
 SettingReading ReadByte(const std::string& text, SettingKind kind) {
     const int whole = WholeReading(text);
     const int low8 = whole & kLargestByte;
@@ -86,23 +94,26 @@ SettingReading ReadByte(const std::string& text, SettingKind kind) {
     reading.value.whole = kind == SettingKind::kIntensity ? low8 : whole;
     reading.became = std::to_string(low8);
     const bool inRange = whole >= 0 && whole <= kLargestByte;
-    const std::string kept = inRange ? ""
-                             : kind == SettingKind::kIntensity
-                                 ? Format(", of which it keeps the low 8 bits: %d", low8)
-                                 : Format(", of which the game gets the low 8 bits: %d", low8);
+    const std::string wrapped =
+        inRange ? ""
+        : kind == SettingKind::kIntensity
+            ? Format("%d: %d is outside 0 to 255, so it wraps round (256 is 0, -1 is 255)", low8,
+                     whole)
+            : Format(
+                  "%d; the game gets %d: outside 0 to 255 a number wraps round (256 is 0, "
+                  "-1 is 255)",
+                  whole, low8);
     if (IsWholeNumber(text)) {
         if (!inRange) {
             reading.verdict = Verdict::kOutOfRange;
-            reading.became = Format("%d%s", whole, kept.c_str());
+            reading.became = wrapped;
             reading.advice = Advice(kByteForms);
         }
         return reading;
     }
     reading.verdict = Verdict::kNotAccepted;
-    reading.became =
-        Format("%d%s: only the whole number at the start of a text counts (none reads as 0)", whole,
-               kept.c_str());
-    reading.advice = Advice(kByteForms);
+    reading.became = (inRange ? reading.became : wrapped) + ": " + WholeReadingText(text);
+    reading.advice = WithRewrite(WholeRewrite(text), kByteForms);
     return reading;
 }
 
@@ -130,7 +141,7 @@ SettingReading ReadScale(const std::string& text, const SettingDescription& sett
     }
     reading.verdict = Verdict::kNotAccepted;
     if (std::isnan(read)) {
-        reading.became = usedText + ": a text that reads as NaN keeps the default";
+        reading.became = usedText + ": it is no number, and Orvalis keeps its default";
     } else if (ScaleRewrite(text)) {
         reading.became = Format("%s: a decimal comma ends the number, so it reads as %g",
                                 usedText.c_str(), static_cast<double>(read));
@@ -173,9 +184,29 @@ SettingReading ReadColourSetting(const std::string& text) {
     const char* why = strict ? "a number outside the form's range makes it no colour"
                              : "a text in neither form is no colour";
     reading.became = Format(
-        "%s (red green blue alpha): %s, so it is the colour its first "
-        "whole number, %d, packs to",
+        "%s (red green blue alpha): %s, so Orvalis makes a colour of its first whole "
+        "number alone, %d",
         colourText.c_str(), why, WholeReading(text));
+    return reading;
+}
+
+// The store keeps a colour's text cut to its first kLongestValue characters, and reads that.
+SettingReading ReadCutColour(const std::string& text) {
+    const std::string cut = text.substr(0, kLongestValue);
+    SettingReading reading = ReadColourSetting(Trimmed(cut));
+    const std::string value = ValueText(SettingKind::kColour, reading.value);
+    std::string became =
+        Format("cut to its first %zu characters, the most Orvalis keeps, which read as %s",
+               kLongestValue, value.c_str());
+    if (reading.verdict != Verdict::kOk) {
+        became += "; " + reading.became;
+    }
+    reading.verdict = Verdict::kTooLong;
+    reading.became = became;
+    if (reading.advice.empty()) {
+        reading.advice = "write it in at most " + std::to_string(kLongestValue) +
+                         " characters, for example " + value;
+    }
     return reading;
 }
 
@@ -189,7 +220,8 @@ SettingReading ReadPresent(const SettingDescription& setting, const std::string&
         case SettingKind::kScale:
             return ReadScale(text, setting);
         case SettingKind::kColour:
-            return ReadColourSetting(text);
+            return text.size() > kLongestValue ? ReadCutColour(text)
+                                               : ReadColourSetting(Trimmed(text));
     }
     return {};
 }
@@ -204,7 +236,13 @@ SettingReading ReadSetting(const SettingDescription& setting, std::optional<std:
         reading.advice.clear();
         return reading;
     }
-    return ReadPresent(setting, Trimmed(*text));
+    // A colour is cut before it is trimmed, as the store does; the others are read whole.
+    SettingReading reading =
+        ReadPresent(setting, setting.kind == SettingKind::kColour ? *text : Trimmed(*text));
+    // A rewrite may carry a part of the player's text.
+    reading.became = Printable(reading.became);
+    reading.advice = Printable(reading.advice);
+    return reading;
 }
 
 std::string ValueText(SettingKind kind, const SettingValue& value) {
@@ -253,6 +291,8 @@ const char* VerdictName(Verdict verdict) {
             return "not in an accepted form";
         case Verdict::kOutOfRange:
             return "out of range";
+        case Verdict::kTooLong:
+            return "too long";
     }
     return "?";
 }

@@ -1,6 +1,6 @@
 // What the plug-in makes of one setting's text, and a verdict a player can act on: ok,
-// absent, not in an accepted form, or out of range, with what the text became and how
-// to write it instead.
+// absent, not in an accepted form, out of range or too long, with what the text became
+// and how to write it instead.
 #pragma once
 
 #include <orvalis/colour.h>
@@ -12,7 +12,8 @@
 
 namespace setting_texts {
 
-enum class Verdict { kOk, kAbsent, kNotAccepted, kOutOfRange };
+// kTooLong: a colour's text longer than the store keeps, read as the store cuts it.
+enum class Verdict { kOk, kAbsent, kNotAccepted, kOutOfRange, kTooLong };
 
 // The value the plug-in holds; the field of the setting's kind counts.
 struct SettingValue {

@@ -1,5 +1,6 @@
 #include "config_files.h"
 
+#include "ini_text_check.h"
 #include "save_temporaries.h"
 #include "zarn_loader.h"
 
@@ -18,10 +19,10 @@
 namespace zarn_loader {
 namespace {
 
-constexpr const char* kFolderVariable = "ZARN_CONFIG_DIR";
 constexpr const char* kDefaultFolder = "zarn-config";
 constexpr const char* kFileSuffix = ".ini";
 constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
 std::optional<std::string>& FolderOverride() {
     static std::optional<std::string> folder;
@@ -76,6 +77,9 @@ std::string TooLarge() {
            " bytes, more than a configuration file may";
 }
 
+constexpr const char* kSmallerFile =
+    "start again from a file of the usual size: a complete one holds about 1 KiB";
+
 // Reads at most one byte past the limit, so a file that grows while it is read is caught.
 FileRead ReadOpenFile(int fd) {
     FileRead read;
@@ -87,6 +91,7 @@ FileRead ReadOpenFile(int fd) {
         }
         if (got < 0) {
             read.reason = SystemError(errno);
+            read.notAFile = true;
             return read;
         }
         if (got == 0) {
@@ -128,6 +133,7 @@ FileRead ReadConfigFile(const std::string& path) {
         FileRead read;
         read.status = errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
         read.reason = SystemError(errno);
+        read.notAFile = true;
         // A socket fails to open with "No such device or address": say what it is instead.
         struct stat status {};
         if (read.status == ReadStatus::kFailed && stat(path.c_str(), &status) == 0) {
@@ -139,15 +145,44 @@ FileRead ReadConfigFile(const std::string& path) {
     struct stat status {};
     if (fstat(fd, &status) != 0) {
         read.reason = SystemError(errno);
+        read.notAFile = true;
     } else if (auto why = NotARegularFile(status.st_mode)) {
         read.reason = *why;
+        read.notAFile = true;
     } else if (static_cast<std::uintmax_t>(status.st_size) > kLargestConfigFile) {
         read.reason = TooLarge();
     } else {
         read = ReadOpenFile(fd);
     }
+    read.readOnly = (status.st_mode & kAnyWriteBit) == 0;
     close(fd);
     return read;
+}
+
+ConfigText ReadConfigText(const std::string& path) {
+    FileRead read = ReadConfigFile(path);
+    ConfigText taken;
+    taken.readOnly = read.readOnly;
+    taken.reason = read.reason;
+    if (read.status == ReadStatus::kMissing) {
+        taken.status = ConfigTextStatus::kMissing;
+        return taken;
+    }
+    if (read.status == ReadStatus::kFailed) {
+        taken.status = read.notAFile ? ConfigTextStatus::kNotAFile : ConfigTextStatus::kRefused;
+        taken.remedy = read.notAFile ? "name a regular file" : kSmallerFile;
+        return taken;
+    }
+    taken.text = std::move(read.text);
+    if (auto refusal = WhyNotAnIniText(taken.text)) {
+        taken.status = ConfigTextStatus::kRefused;
+        taken.reason = refusal->reason;
+        taken.remedy = refusal->remedy;
+        taken.encoding = refusal->encoding;
+        return taken;
+    }
+    taken.status = ConfigTextStatus::kTaken;
+    return taken;
 }
 
 std::optional<std::string> ReplaceFile(const std::string& folder, const std::string& fileName,
@@ -196,7 +231,7 @@ std::string ConfigDirectory() {
     if (FolderOverride()) {
         return *FolderOverride();
     }
-    const char* fromEnvironment = std::getenv(kFolderVariable);
+    const char* fromEnvironment = std::getenv(kConfigFolderVariable);
     return fromEnvironment != nullptr && fromEnvironment[0] != '\0' ? fromEnvironment
                                                                     : kDefaultFolder;
 }

@@ -18,7 +18,9 @@ enum class ReadStatus { kRead, kMissing, kFailed };
 struct FileRead {
     ReadStatus status = ReadStatus::kFailed;
     std::string text;
-    std::string reason;  // why it failed, for a user to read
+    std::string reason;     // why it failed, for a user to read
+    bool notAFile = false;  // failed for what the path names, not for what the file holds
+    bool readOnly = false;  // no write bit in its mode
 };
 // Only a regular file up to kLargestConfigFile is read; a FIFO, a device, a folder or a
 // link to one fails at once, without a wait.

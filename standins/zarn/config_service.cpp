@@ -2,7 +2,6 @@
 
 #include "call_journal.h"
 #include "config_files.h"
-#include "ini_text_check.h"
 #include "save_temporaries.h"
 #include "trailing_comments.h"
 #include "zarn_loader.h"
@@ -33,15 +32,21 @@ void Record(const char* operation, const char* name, const char* section, const 
                             OrEmpty(value), result});
 }
 
-FileResult Outcome(FileOutcome outcome, std::string reason = {}) {
-    return {outcome, std::move(reason)};
+FileResult Outcome(FileOutcome outcome, std::string reason = {}, std::string remedy = {}) {
+    return {outcome, std::move(reason), std::move(remedy)};
 }
+
+constexpr const char* kReadOnly = "the file is read-only (its mode has no write permission)";
+constexpr const char* kMakeWritable =
+    "make it writable (chmod u+w) to let the loader add what it lacks";
 
 struct ConfigHandle {
     // Sections and keys match exactly: the plug-in writes each in one case.
     CSimpleIniCaseA ini;
     // A file that exists but could not be read is never overwritten through this handle.
     bool loadFailed = false;
+    // Nor is one whose mode has no write bit: whoever runs, root included, keeps off it.
+    bool readOnly = false;
     std::string trailingComments;
     std::string lastSaveFailure;  // told on stderr once, not at every save
     // The texts GetConfigValue handed out, each valid until its key's value changes.
@@ -97,28 +102,29 @@ private:
         }
         config->ini.Reset();
         config->loadFailed = false;
+        config->readOnly = false;
         config->trailingComments.clear();
         config->lastSaveFailure.clear();
         RemoveAbandonedTemporaries(ConfigDirectory(), ConfigFileName(name));
-        const FileRead read = ReadConfigFile(ConfigFilePath(name));
-        if (read.status == ReadStatus::kMissing) {
+        ConfigText read = ReadConfigText(ConfigFilePath(name));
+        if (read.status == ConfigTextStatus::kMissing) {
             return Outcome(FileOutcome::kMissing);
         }
-        std::optional<std::string> why = read.status == ReadStatus::kFailed
-                                             ? std::optional<std::string>(read.reason)
-                                             : WhyNotAnIniText(read.text);
-        if (!why && config->ini.LoadData(read.text) < 0) {
-            why = "it could not be parsed";
+        if (read.status == ConfigTextStatus::kTaken && config->ini.LoadData(read.text) < 0) {
+            read.status = ConfigTextStatus::kRefused;
+            read.reason = "it could not be parsed";
+            read.remedy = "save it anew as plain UTF-8 text";
         }
-        if (why) {
+        if (read.status != ConfigTextStatus::kTaken) {
             config->ini.Reset();
             config->loadFailed = true;
             std::fprintf(stderr,
                          "libZarn: cannot read configuration file %s: %s (the file is left as "
                          "it is; the plug-in runs on its defaults)\n",
-                         ConfigFilePath(name).c_str(), why->c_str());
-            return Outcome(FileOutcome::kNotRead, *why);
+                         ConfigFilePath(name).c_str(), read.reason.c_str());
+            return Outcome(FileOutcome::kNotRead, read.reason, read.remedy);
         }
+        config->readOnly = read.readOnly;
         config->trailingComments = TrailingComments(read.text);
         return Outcome(FileOutcome::kRead);
     }
@@ -132,6 +138,16 @@ private:
         }
         if (config->loadFailed) {
             return Outcome(FileOutcome::kNotSaved, "it could not be read, so it is kept as it is");
+        }
+        if (config->readOnly) {
+            if (config->lastSaveFailure != kReadOnly) {
+                config->lastSaveFailure = kReadOnly;
+                std::fprintf(stderr,
+                             "libZarn: cannot save configuration file %s: %s (the file is left "
+                             "as it is)\n",
+                             ConfigFilePath(name).c_str(), kReadOnly);
+            }
+            return Outcome(FileOutcome::kNotSaved, kReadOnly, kMakeWritable);
         }
         std::string text;
         std::optional<std::string> why;

@@ -11,15 +11,18 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 struct ForeignMark {
     std::string_view bytes;
-    const char* encoding;
+    ForeignEncoding encoding;
 };
 // UTF-32 first: its little-endian mark begins with UTF-16's.
 constexpr std::array<ForeignMark, 4> kForeignMarks{{
-    {std::string_view("\xFF\xFE\x00\x00", 4), "UTF-32 (little-endian byte-order mark)"},
-    {std::string_view("\x00\x00\xFE\xFF", 4), "UTF-32 (big-endian byte-order mark)"},
-    {std::string_view("\xFF\xFE", 2), "UTF-16 (little-endian byte-order mark)"},
-    {std::string_view("\xFE\xFF", 2), "UTF-16 (big-endian byte-order mark)"},
+    {std::string_view("\xFF\xFE\x00\x00", 4), ForeignEncoding::kUtf32LittleEndian},
+    {std::string_view("\x00\x00\xFE\xFF", 4), ForeignEncoding::kUtf32BigEndian},
+    {std::string_view("\xFF\xFE", 2), ForeignEncoding::kUtf16LittleEndian},
+    {std::string_view("\xFE\xFF", 2), ForeignEncoding::kUtf16BigEndian},
 }};
+
+constexpr const char* kSaveAsUtf8 =
+    "save it as UTF-8 (in the editor's \"Save as\", encoding UTF-8)";
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -66,15 +69,17 @@ std::string OnLine(std::size_t line, const char* what) {
     return "line " + std::to_string(line) + " " + what;
 }
 
-std::optional<std::string> WhyNotTheLine(std::string_view line, std::size_t number) {
+std::optional<TextRefusal> WhyNotTheLine(std::string_view line, std::size_t number) {
     std::size_t at = 0;
     while (at < line.size()) {
         if (line[at] == '\0') {
-            return OnLine(number, "holds a NUL byte");
+            return TextRefusal{OnLine(number, "holds a NUL byte"),
+                               "delete the NUL byte on line " + std::to_string(number) +
+                                   ", or save the file anew as plain UTF-8 text"};
         }
         const std::size_t length = SequenceLength(line, at);
         if (length == 0) {
-            return OnLine(number, "holds bytes that are not UTF-8");
+            return TextRefusal{OnLine(number, "holds bytes that are not UTF-8"), kSaveAsUtf8};
         }
         at += length;
     }
@@ -85,7 +90,9 @@ std::optional<std::string> WhyNotTheLine(std::string_view line, std::size_t numb
         const std::size_t first = piece.find_first_not_of(" \t");
         if (first != std::string_view::npos && piece[first] == '[' &&
             piece.find(']', first) == std::string_view::npos) {
-            return OnLine(number, "opens a section without its closing bracket");
+            return TextRefusal{
+                OnLine(number, "opens a section without its closing bracket"),
+                "close the section header on line " + std::to_string(number) + " with ]"};
         }
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
@@ -94,10 +101,28 @@ std::optional<std::string> WhyNotTheLine(std::string_view line, std::size_t numb
 
 }  // namespace
 
-std::optional<std::string> WhyNotAnIniText(const std::string& text) {
+const char* EncodingName(ForeignEncoding encoding) {
+    switch (encoding) {
+        case ForeignEncoding::kNone:
+            return "UTF-8";
+        case ForeignEncoding::kUtf16LittleEndian:
+            return "UTF-16 (little-endian)";
+        case ForeignEncoding::kUtf16BigEndian:
+            return "UTF-16 (big-endian)";
+        case ForeignEncoding::kUtf32LittleEndian:
+            return "UTF-32 (little-endian)";
+        case ForeignEncoding::kUtf32BigEndian:
+            return "UTF-32 (big-endian)";
+    }
+    return "?";
+}
+
+std::optional<TextRefusal> WhyNotAnIniText(const std::string& text) {
     for (const ForeignMark& mark : kForeignMarks) {
         if (std::string_view(text).substr(0, mark.bytes.size()) == mark.bytes) {
-            return std::string("it is ") + mark.encoding + ", not UTF-8";
+            return TextRefusal{std::string("it is ") + EncodingName(mark.encoding) +
+                                   ", by its byte-order mark, not UTF-8",
+                               kSaveAsUtf8, mark.encoding};
         }
     }
     std::string_view rest(text);

@@ -3,14 +3,21 @@
 // takes the next line into the section's name, which a save then writes as a new section.
 #pragma once
 
+#include "zarn_loader.h"
+
 #include <optional>
 #include <string>
 
 namespace zarn_loader {
 
-// Why the text is not taken, for a user to read ("line 3 holds a NUL byte"); nothing
-// when it is UTF-8 (a UTF-8 byte-order mark and CRLF line ends included) and every
-// section header closes on its own line.
-std::optional<std::string> WhyNotAnIniText(const std::string& text);
+struct TextRefusal {
+    std::string reason;  // for a user to read: "line 3 holds a NUL byte"
+    std::string remedy;  // what the user can do: "save it as UTF-8"
+    ForeignEncoding encoding = ForeignEncoding::kNone;  // set when the encoding alone is wrong
+};
+
+// Why the text is not taken; nothing when it is UTF-8 (a UTF-8 byte-order mark and CRLF
+// line ends included) and every section header closes on its own line.
+std::optional<TextRefusal> WhyNotAnIniText(const std::string& text);
 
 }  // namespace zarn_loader

@@ -1,15 +1,19 @@
-// The report plug-in at its start beside Orvalis in one game process: its lines in each of
-// Orvalis's states, only reads of Orvalis's configuration, one start only, nothing per
-// frame, and the intensity it names equal to the one the frame's corona gets.
+// The report plug-in at its start beside Orvalis in one game process: its lines and its own
+// configuration in each of Orvalis's states, only reads of Orvalis's configuration, one
+// start only, either load order, and the intensity it names equal to the one the frame's
+// corona gets.
 #include "child_process.h"
 #include "game_with_mods.h"
 #include "log_capture.h"
 
 #include <orvalis/mod_info.h>
+#include <orvalis/settings_table.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,8 +96,35 @@ TEST(ReportStart, NamesTheIntensityTheFramesCoronaGets) {
     }
 }
 
-// Orvalis's configuration is only read: one GetConfigValue per setting, nothing set or
-// saved; a second OnModLoad does nothing.
+// The report's own configuration: a Status line and every setting's key, by section.
+using IniKeys = std::map<std::string, std::map<std::string, std::string>>;
+IniKeys KeysOf(const std::string& text) {
+    IniKeys keys;
+    std::istringstream in(text);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+        } else if (const auto equals = line.find(" = "); equals != std::string::npos) {
+            keys[section][line.substr(0, equals)] = line.substr(equals + 3);
+        }
+    }
+    return keys;
+}
+
+std::size_t KeyCount(const IniKeys& keys) {
+    std::size_t count = 0;
+    for (const auto& [section, inSection] : keys) {
+        count += inSection.size();
+    }
+    return count;
+}
+
+constexpr std::size_t kReportKeys = 33;  // Status and the 32 settings
+
+// Orvalis's configuration is only read: nothing is set or saved under its name and its file
+// stays byte for byte; the report's findings go to its own configuration. A second
+// OnModLoad does nothing.
 TEST(ReportStart, OnlyReadsOrvalisConfigurationAndStartsOnce) {
     RunInChild([] {
         GameWithMods game;
@@ -105,63 +136,143 @@ TEST(ReportStart, OnlyReadsOrvalisConfigurationAndStartsOnce) {
         const zarn_loader::ModLoadResult report = StartReport();
         ASSERT_EQ(report.status, ModLoadStatus::kLoaded);
         const std::vector<zarn_loader::ConfigCall> calls = zarn_loader::ConfigCalls();
-        EXPECT_EQ(calls.size(), 32u);
         for (const zarn_loader::ConfigCall& call : calls) {
-            EXPECT_EQ(call.operation, "GetConfigValue") << call.section << " " << call.key;
+            if (call.operation == "SaveConfig") {
+                EXPECT_EQ(call.name, "OrvalisReport");
+            }
         }
+        EXPECT_EQ(game.ReadConfig("Orvalis"), file);
+        const IniKeys kept = KeysOf(game.ReadConfig("OrvalisReport"));
+        EXPECT_EQ(KeyCount(kept), kReportKeys);
+        EXPECT_EQ(kept.at("Report").at("Status"),
+                  "Orvalis 1.4 active on com.karvo.game: 32 settings read, 1 need a look");
+        EXPECT_EQ(
+            kept.at("CoronaSettings")
+                .at("PickupCenteredCoronaIntensity")
+                .rfind(
+                    "out of range: \"300\" became 44: 300 is outside 0 to 255, so it wraps round",
+                    0),
+            0u)
+            << kept.at("CoronaSettings").at("PickupCenteredCoronaIntensity");
+        EXPECT_EQ(kept.at("Colors").at("Shotgun"), "ok: Orvalis uses 45 155 90 255");
+
         const std::size_t lines = log.Lines().size();
         auto onModLoad = reinterpret_cast<void (*)()>(dlsym(report.handle, "OnModLoad"));
         ASSERT_NE(onModLoad, nullptr);
         onModLoad();
         EXPECT_EQ(log.Lines().size(), lines);
-        EXPECT_EQ(zarn_loader::ConfigCalls().size(), 32u);
-        EXPECT_EQ(game.ReadConfig("Orvalis"), file);
+        EXPECT_EQ(zarn_loader::ConfigCalls().size(), calls.size());
     });
 }
 
-// Loaded before Orvalis's OnModLoad (Orvalis is there, its tag and hook not yet), the
-// report says so in one line; Orvalis then starts as ever.
-TEST(ReportStart, BeforeOrvalisStartsSaysToLoadItAfter) {
-    RunInChild([] {
-        GameWithMods game;
-        const LogCapture log;
-        ASSERT_NE(dlopen(ORVALIS_LIBRARY_PATH, RTLD_NOW | RTLD_GLOBAL), nullptr) << dlerror();
-        ASSERT_EQ(StartReport().status, ModLoadStatus::kLoaded);
-        const std::vector<CapturedLine> lines = log.Lines();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].tag, "Orvalis");
-        EXPECT_EQ(lines[0].priority, 'W');
-        EXPECT_EQ(lines[0].text,
-                  "Orvalis Report started before Orvalis: load it after Orvalis to check the "
-                  "settings");
-        ASSERT_EQ(game.StartOrvalis().status, ModLoadStatus::kLoaded);
-        EXPECT_EQ(log.Lines().size(), 1u) << "Orvalis writes nothing when all is well";
-    });
+// Started before Orvalis, whether Orvalis is loaded yet or not, the report says nothing
+// at its start and finds Orvalis at the game's first frame; Orvalis glows as ever, and
+// later frames add nothing.
+TEST(ReportStart, StartedBeforeOrvalisFindsItAtTheFirstFrame) {
+    for (const bool orvalisLoadedFirst : {true, false}) {
+        SCOPED_TRACE(orvalisLoadedFirst ? "Orvalis loaded, not started" : "Orvalis not loaded");
+        RunInChild([orvalisLoadedFirst] {
+            GameWithMods game;
+            game.WriteConfig("Orvalis", FileWithCentredIntensity("300"));
+            const karvo::Object* health = PlaceModelPickup(0, kHealthModel, {0.0f, 10.0f, 0.0f});
+            const LogCapture log;
+            if (orvalisLoadedFirst) {
+                ASSERT_NE(dlopen(ORVALIS_LIBRARY_PATH, RTLD_NOW | RTLD_GLOBAL), nullptr)
+                    << dlerror();
+            }
+            ASSERT_EQ(StartReport().status, ModLoadStatus::kLoaded);
+            EXPECT_TRUE(log.Lines().empty());
+            ASSERT_EQ(game.StartOrvalis().status, ModLoadStatus::kLoaded);
+            EXPECT_TRUE(log.Lines().empty()) << "Orvalis writes nothing when all is well";
+
+            const auto centred =
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(health)) +
+                kCentredCoronaOffset;
+            for (int frame = 0; frame < kFrames; ++frame) {
+                int seen = 0;
+                for (const auto& corona :
+                     karvo::CallsOf<karvo::RegisterCoronaCall>(game.RunFrame())) {
+                    seen += corona.id == centred ? 1 : 0;
+                }
+                EXPECT_EQ(seen, 1) << "frame " << frame;
+            }
+            const std::vector<CapturedLine> lines = Tagged(log.Lines(), "Orvalis");
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].text,
+                      "Orvalis 1.4 active on com.karvo.game: 32 settings read, 1 need a look");
+            EXPECT_EQ(lines[1].text.rfind("[CoronaSettings] PickupCenteredCoronaIntensity: ", 0),
+                      0u);
+            EXPECT_EQ(log.Lines().size(), lines.size());
+            EXPECT_EQ(KeysOf(game.ReadConfig("OrvalisReport")).at("Report").at("Status"),
+                      lines[0].text);
+        });
+    }
+}
+
+// A second start over the mended file rewrites every key: no finding of the first stays.
+TEST(ReportStart, ItsOwnConfigurationHoldsNoStaleFinding) {
+    const std::string mistaken = "[Colors]\nShotgun = 255,0,0\n[Settings]\nEmitLight = yes\n";
+    const std::string mended = "[Colors]\nShotgun = 255 0 0\n[Settings]\nEmitLight = 1\n";
+    TemporaryFolder kept;
+    for (const std::string& file : {mistaken, mended}) {
+        RunInChild([&] {
+            GameWithMods game;
+            zarn_loader::SetConfigDirectory(kept.Path());
+            kept.Write("Orvalis.ini", file);
+            ASSERT_EQ(game.StartOrvalis().status, ModLoadStatus::kLoaded);
+            ASSERT_EQ(StartReport().status, ModLoadStatus::kLoaded);
+        });
+        const IniKeys keys = KeysOf(kept.Read("OrvalisReport.ini"));
+        EXPECT_EQ(KeyCount(keys), kReportKeys);
+        const bool first = file == mistaken;
+        EXPECT_EQ(keys.at("Report").at("Status"),
+                  first ? "Orvalis 1.4 active on com.karvo.game: 32 settings read, 2 need a look"
+                        : "Orvalis 1.4 active on com.karvo.game: 32 settings read, 0 need a look");
+        EXPECT_EQ(
+            keys.at("Colors").at("Shotgun").rfind(
+                first ? "not in an accepted form: \"255,0,0\"" : "ok: Orvalis uses 255 0 0 255", 0),
+            0u)
+            << keys.at("Colors").at("Shotgun");
+        EXPECT_EQ(keys.at("Settings").at("EmitLight"),
+                  first ? "not in an accepted form: \"yes\" became off: a text that does not "
+                          "begin with a number reads as 0; Orvalis uses 0 (off); write 1"
+                        : "ok: Orvalis uses 1 (on)");
+    }
 }
 
 struct StateCase {
     const char* name;
     void (*before)();  // makes the loader or game fail before Orvalis starts
     void (*afterOrvalis)(void* orvalis);
-    const char* tag;
-    char priority;
-    const char* line;
+    std::vector<CapturedLine> lines;  // what the report writes, after Orvalis's own lines
+    const char* status;               // its own configuration's Status; null: none written
 };
 
 const StateCase kStates[] = {
-    {"inactive: the game lacks its update", [] { zarn_loader::HideSymbol("_ZN5CGame7ProcessEv"); },
-     [](void*) {}, "Orvalis", 'I', "Orvalis 1.4 is loaded but inactive"},
-    {"no configuration service", [] { zarn_loader::RefuseInterface("ZarnConfig"); }, [](void*) {},
-     "Orvalis", 'I', "Orvalis runs on its built-in settings"},
-    {"another major version", [] {},
+    {"inactive: the game lacks its update",
+     [] { zarn_loader::HideSymbol("_ZN5CGame7ProcessEv"); },
+     [](void*) {},
+     {{"Orvalis", 'I', "Orvalis 1.4 is loaded but inactive"}},
+     "Orvalis 1.4 is loaded but inactive: its own line above says why"},
+    {"no configuration service",
+     [] { zarn_loader::RefuseInterface("ZarnConfig"); },
+     [](void*) {},
+     {{"Orvalis", 'I', "Orvalis runs on its built-in settings"},
+      {"OrvalisReport", 'W',
+       "Orvalis Report cannot keep its findings in OrvalisReport: the mod loader's service "
+       "ZarnConfig cannot be had"}},
+     nullptr},
+    {"another major version",
+     [] {},
      [](void* orvalis) { (*static_cast<ModInfo**>(dlsym(orvalis, "modinfo")))->nMajor = 2; },
-     "OrvalisReport", 'W',
+     {{"OrvalisReport", 'W',
+       "Orvalis 1.4 is loaded: Orvalis Report reads Orvalis 1.x only, and checks nothing"}},
      "Orvalis 1.4 is loaded: Orvalis Report reads Orvalis 1.x only, and checks nothing"},
 };
 
-// Its one line in each state, after Orvalis's own error line where Orvalis writes one; it
-// reads nothing of the configuration.
-TEST(ReportStart, WritesOneLineForEachStateOfOrvalis) {
+// Its lines in each state, after Orvalis's own error line where Orvalis writes one; it
+// loads nothing of Orvalis's configuration, and every key of its own says "not checked".
+TEST(ReportStart, SaysWhyForEachStateOfOrvalis) {
     for (const StateCase& state : kStates) {
         SCOPED_TRACE(state.name);
         RunInChild([&state] {
@@ -174,11 +285,24 @@ TEST(ReportStart, WritesOneLineForEachStateOfOrvalis) {
             const LogCapture log;
             ASSERT_EQ(StartReport().status, ModLoadStatus::kLoaded);
             const std::vector<CapturedLine> lines = log.Lines();
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].tag, state.tag);
-            EXPECT_EQ(lines[0].priority, state.priority);
-            EXPECT_EQ(lines[0].text, state.line);
-            EXPECT_TRUE(zarn_loader::ConfigCalls().empty());
+            ASSERT_EQ(lines.size(), state.lines.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_EQ(lines[i].tag, state.lines[i].tag);
+                EXPECT_EQ(lines[i].priority, state.lines[i].priority);
+                EXPECT_EQ(lines[i].text, state.lines[i].text);
+            }
+            for (const zarn_loader::ConfigCall& call : zarn_loader::ConfigCalls()) {
+                EXPECT_NE(call.name, "Orvalis") << call.operation;
+            }
+            if (state.status == nullptr) {
+                return;
+            }
+            const IniKeys kept = KeysOf(game.ReadConfig("OrvalisReport"));
+            EXPECT_EQ(KeyCount(kept), kReportKeys);
+            EXPECT_EQ(kept.at("Report").at("Status"), state.status);
+            for (const auto& setting : orvalis::kSettings) {
+                EXPECT_EQ(kept.at(setting.section).at(setting.key), "not checked");
+            }
         });
     }
 }

@@ -7,6 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int kClean = 0;
@@ -144,9 +148,9 @@ TEST_F(CheckTest, TextReportShowsTheRowsTheAdviceAndTheFindings) {
     EXPECT_EQ(result.exitStatus, kFound);
     for (const char* part : {
              "Colors          Shotgun                        255,0,0            255 0 0 0",
-             "write 255 0 0 (accepted: whole numbers from 0 to 255",
+             "      write 255 0 0\n",
              "MoneyCoronaType                300                300; the game gets 44",
-             "write 0.5 (accepted:",
+             "      write 0.5\n",
              "line 7: [Colors] Shotgn: not a key of Orvalis; did you mean Shotgun in [Colors]?",
              "line 13: this line is no key",
              "line 19 wins",
@@ -166,37 +170,152 @@ TEST_F(CheckTest, TheFileAFirstRunWritesIsClean) {
     EXPECT_EQ(ReadFile(InFolder(kConfigFile)), written);
 }
 
-TEST_F(CheckTest, AFileInAnotherEncodingOrWithAnUnclosedHeaderIsFound) {
+// A file the loader ignores whole gets one headline with the reason and the remedy, and
+// exit 1; the loader's words about the check's own copy never reach the player.
+TEST_F(CheckTest, AFileTheLoaderRefusesGetsOneHeadline) {
     struct Case {
+        const char* name;
         std::string text;
-        const char* finding;
+        const char* reason;
+        const char* remedy;
     };
     const Case cases[] = {
-        {std::string("\xFF\xFE[\0C\0", 6), "a UTF-16 (little-endian) byte-order mark"},
-        {std::string("[Colors]\nShotgun = 0 0 255\0\n", 28), "a NUL byte at line 2"},
-        {"[Colors]\nShotgun = 0 0 \xE9\n", "bytes that do not decode as UTF-8 at line 2"},
-        {"[Colors\nShotgun = 0 0 255\n", "line 1: [Colors"},
+        {"UTF-16", std::string("\xFF\xFE[\0C\0", 6), "it is UTF-16 (little-endian)",
+         "save it as UTF-8"},
+        {"a NUL byte", std::string("[Colors]\nShotgun = 0 0 255\0\n", 28),
+         "line 2 holds a NUL byte", "delete the NUL byte on line 2"},
+        {"Latin-1", "[Colors]\nShotgun = 0 0 \xE9\n", "line 2 holds bytes that are not UTF-8",
+         "save it as UTF-8"},
+        {"an unclosed header", "[Colors\nShotgun = 0 0 255\n",
+         "line 1 opens a section without its closing bracket",
+         "close the section header on line 1 with ]"},
+        {"over 1 MiB", "[Colors]\n;" + std::string(1048576, 'x') + "\n",
+         "it holds more than 1048576 bytes", "start again from a file of the usual size"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const std::string file = WritePlayerFile(c.text);
         const SimResult result = Run({"--check", "--config", file});
-        EXPECT_EQ(result.exitStatus, kFound) << c.finding;
-        EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.finding << "\n" << result.out;
-        EXPECT_EQ(ReadFile(file), c.text) << c.finding;
+        EXPECT_EQ(result.exitStatus, kFound);
+        const std::size_t headline =
+            result.out.find(std::string("\nthe whole file is ignored: ") + c.reason);
+        ASSERT_NE(headline, std::string::npos) << result.out;
+        const std::string rest = result.out.substr(headline);
+        EXPECT_NE(rest.find(". Orvalis runs on its defaults: no setting of the file is used, and "
+                            "the loader leaves the file as it is. To fix it: " +
+                            std::string(c.remedy)),
+                  std::string::npos)
+            << rest;
+        EXPECT_EQ(result.err.find("orvalis-check-"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(file), c.text);
+        const nlohmann::json report =
+            nlohmann::json::parse(Run({"--check", "--json", "--config", file}).out);
+        EXPECT_EQ(report.at("exitStatus"), kFound);
+        EXPECT_EQ(report.at("ignored").at("reason").get<std::string>().rfind(c.reason, 0), 0u);
     }
+}
+
+// Refused for its encoding alone, the file is decoded: its other mistakes show at once.
+TEST_F(CheckTest, AUtf16FileShowsItsOtherMistakesInTheSameRound) {
+    const std::string text = "[Colours]\nShotgun = 0 0 255\n[Settings]\nEmitLight = yes\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string file = WritePlayerFile(utf16);
+    const nlohmann::json report =
+        nlohmann::json::parse(Run({"--check", "--json", "--config", file}).out);
+    EXPECT_EQ(report.at("ignored").at("decodedFrom"), "UTF-16 (little-endian)");
+    EXPECT_EQ(report.at("ignored").at("remedy").get<std::string>().rfind("save it as UTF-8", 0),
+              0u);
+    const nlohmann::json* emitLight = RowOf(report, "EmitLight");
+    ASSERT_NE(emitLight, nullptr);
+    EXPECT_EQ(emitLight->at("verdict"), "not in an accepted form");
+    EXPECT_EQ(emitLight->at("advice"), "write 1");
+    ASSERT_EQ(report.at("misspeltSections").size(), 1u);
+    EXPECT_EQ(report.at("misspeltSections")[0].at("suggestedSection"), "Colors");
+    EXPECT_EQ(report.at("exitStatus"), kFound);
+    EXPECT_EQ(ReadFile(file), utf16);
+}
+
+// A slip in a section's name is one finding naming the rename, not one per key in it.
+TEST_F(CheckTest, AMisspeltSectionIsOneFinding) {
+    struct Case {
+        const char* header;
+        const char* meant;
+    };
+    const Case cases[] = {{"Colours", "Colors"},
+                          {"colors", "Colors"},
+                          {"Setting", "Settings"},
+                          {"Corona Settings", "CoronaSettings"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string keys =
+            std::string(c.meant) == "Colors"
+                ? "Shotgun = 0 0 255\nMelee = 1 2 3\nHeavy = 4 5 6\nGift = 7 8 9\n"
+            : std::string(c.meant) == "Settings"
+                ? "EmitLight = 0\nDoBBoxCorona = 0\nDoMoneyGlowing = 0\n"
+                  "DisableInCutscene = 0\n"
+                : "CoronaScale = 1.2\nMoneyCoronaType = 3\n"
+                  "OtherCoronaType = 4\nCenteredCoronaType = 5\n";
+        const std::string file =
+            WritePlayerFile("[" + std::string(c.header) + "]\n" + keys + "Nonsense = 1\n");
+        const SimResult result = Run({"--check", "--config", file});
+        EXPECT_EQ(result.exitStatus, kFound);
+        const std::string row = "line 1: [" + std::string(c.header) + "] holds 4 keys of [" +
+                                c.meant + "], which Orvalis does not read here: rename [" +
+                                c.header + "] to [" + c.meant + "]";
+        EXPECT_NE(result.out.find(row), std::string::npos) << result.out;
+        // Only the key the rename would not mend has a row of its own.
+        const std::size_t unknown = result.out.find("keys Orvalis does not read:\n");
+        ASSERT_NE(unknown, std::string::npos) << result.out;
+        const std::string rest = result.out.substr(unknown);
+        std::size_t rows = 0;
+        for (std::size_t at = rest.find("  line "); at != std::string::npos;
+             at = rest.find("  line ", at + 1)) {
+            ++rows;
+        }
+        EXPECT_EQ(rows, 1u) << rest;
+        EXPECT_NE(rest.find("line 6: [" + std::string(c.header) + "] Nonsense"), std::string::npos)
+            << rest;
+    }
+}
+
+// Escape sequences in a player's text reach no terminal: the table shows them escaped.
+TEST_F(CheckTest, EscapeSequencesInTheFileAreShownEscaped) {
+    const std::string file = WritePlayerFile(
+        "[Colors]\nShotgun = \x1b[2J\x1b]0;pwned\x07\n[\x1b[31mSettings]\nEmitLight = 1\n"
+        "\x1b[1mstray\n");
+    const SimResult result = Run({"--check", "--config", file});
+    EXPECT_EQ(result.exitStatus, kFound);
+    EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find('\x07'), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\\x1B[2J\\x1B]0;pwned\\x07"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("line 5: \\x1B[1mstray"), std::string::npos) << result.out;
 }
 
 TEST_F(CheckTest, ExitsWithTwoWhenTheCheckCannotRun) {
     const std::string file = WritePlayerFile(kPlayerFile);
+    ASSERT_EQ(mkfifo(InFolder("fifo.ini").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(InFolder("folder.ini").c_str(), 0755), 0);
     const std::vector<std::vector<std::string>> cannotRun = {
         {"--check", "--config", InFolder("missing.ini")},
+        {"--check", "--config", InFolder("folder.ini")},
+        {"--check", "--config", InFolder("fifo.ini")},
+        {"--check", "--config", "/dev/zero"},
+        {"--check", "--config-dir", "/dev"},  // its Orvalis.ini is missing
         {"--check", "--config", file, "--plugin", sim_test::kPluginForOtherGame},
         {"--check", "--config", file, "--config-dir", folder_.Path()},
         {"--json"},
     };
+    // A FIFO or a device never holds the check up: a hang is killed, and fails the case.
+    SimLimits limits;
+    limits.timeLimitSeconds = 60;
     for (const auto& arguments : cannotRun) {
-        const SimResult result = Run(arguments);
+        const SimResult result = RunSimulator(folder_.Path(), arguments, limits);
         EXPECT_EQ(result.exitStatus, kCannotRun) << arguments.back() << "\n" << result.err;
+        EXPECT_NE(result.err.find("orvalis-sim: "), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(ReadFile(file), kPlayerFile);

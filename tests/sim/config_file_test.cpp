@@ -106,6 +106,7 @@ struct FileCase {
     SimLimits limits;
     int exitStatus;
     const char* configLine;              // a part of the summary's config line
+    const char* settingsLine;            // the start of its first settings line
     const char* message;                 // a part of stderr, "" when nothing is said
     bool fileKept;                       // Orvalis.ini stays as it was set up
     std::vector<std::string> filesLeft;  // in the configuration folder; "@" is a live save
@@ -120,8 +121,9 @@ const FileCase kCases[] = {
      FileHolding(std::string("\xFF\xFE[\0S\0]\0\n\0", 10)),
      {},
      kFailure,
-     "(could not be read: it is UTF-16 (little-endian byte-order mark), not UTF-8; left as it "
-     "is, the plug-in runs on its defaults)",
+     "(could not be read: it is UTF-16 (little-endian), by its byte-order mark, not UTF-8; left "
+     "as it is, the plug-in runs on its defaults)",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "cannot read configuration file zarn-config/Orvalis.ini: it is UTF-16",
      true,
      {"Orvalis.ini"}},
@@ -129,8 +131,9 @@ const FileCase kCases[] = {
      FileHolding(std::string("\0\0\xFE\xFF\0\0\0[", 8)),
      {},
      kFailure,
-     "(could not be read: it is UTF-32 (big-endian byte-order mark)",
-     "it is UTF-32 (big-endian byte-order mark), not UTF-8",
+     "(could not be read: it is UTF-32 (big-endian), by its byte-order mark",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
+     "it is UTF-32 (big-endian), by its byte-order mark, not UTF-8",
      true,
      {"Orvalis.ini"}},
     {"BytesThatAreNotUtf8",
@@ -138,6 +141,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: line 3 holds bytes that are not UTF-8",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "line 3 holds bytes that are not UTF-8",
      true,
      {"Orvalis.ini"}},
@@ -146,6 +150,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: line 1 opens a section without its closing bracket",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "line 1 opens a section without its closing bracket",
      true,
      {"Orvalis.ini"}},
@@ -154,6 +159,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: line 3 holds a NUL byte",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "line 3 holds a NUL byte",
      true,
      {"Orvalis.ini"}},
@@ -162,6 +168,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: it holds more than 1048576 bytes",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "it holds more than 1048576 bytes",
      true,
      {"Orvalis.ini"}},
@@ -170,6 +177,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: it is a FIFO",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "zarn-config/Orvalis.ini: it is a FIFO",
      true,
      {"Orvalis.ini"}},
@@ -178,6 +186,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: it is a device",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "zarn-config/Orvalis.ini: it is a device",
      true,
      {"Orvalis.ini"}},
@@ -186,6 +195,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: it is a folder",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "zarn-config/Orvalis.ini: it is a folder",
      true,
      {"Orvalis.ini"}},
@@ -201,6 +211,7 @@ const FileCase kCases[] = {
      {},
      kFailure,
      "(could not be read: Permission denied",
+     "settings:  refused: nothing was read or written, every setting runs on its default",
      "zarn-config/Orvalis.ini: Permission denied",
      true,
      {"Orvalis.ini"}},
@@ -209,6 +220,7 @@ const FileCase kCases[] = {
      kFullDisk,
      kFailure,
      "(read; could not be saved: cannot write it: File too large",
+     "settings:  not saved: 31 settings the file lacks run on their defaults but were not written",
      "cannot save configuration file zarn-config/Orvalis.ini: cannot write it: File too large",
      true,
      {"Orvalis.ini"}},
@@ -217,6 +229,7 @@ const FileCase kCases[] = {
      kFullDisk,
      kFailure,
      "(could not be saved: cannot write it: File too large",
+     "settings:  not saved: 32 settings the file lacks run on their defaults but were not written",
      "cannot save configuration file zarn-config/Orvalis.ini: cannot write it: File too large",
      false,
      {"Orvalis.ini"}},
@@ -230,14 +243,45 @@ const FileCase kCases[] = {
      {},
      kSuccess,
      "(created, every setting with its default)",
+     "settings:  created: all 32 written with their defaults",
      "",
      false,
      {"@", "Orvalis.ini"}},
+    // Whoever runs, root included: its mode decides, and the file is read, never replaced.
+    {"ReadOnlyFileLackingSettings",
+     [](const std::string& folder) -> std::optional<std::string> {
+         WriteFile(folder + "/Orvalis.ini", kSmallFile);
+         chmod((folder + "/Orvalis.ini").c_str(), 0444);
+         return std::nullopt;
+     },
+     {},
+     kFailure,
+     "(read; could not be saved: the file is read-only",
+     "settings:  not saved: 31 settings the file lacks run on their defaults but were not written",
+     "cannot save configuration file zarn-config/Orvalis.ini: the file is read-only",
+     true,
+     {"Orvalis.ini"}},
+    {"ReadOnlyCompleteFile",
+     [](const std::string& folder) -> std::optional<std::string> {
+         if (auto failed = CompleteWithMarkAndCrlf(folder)) {
+             return failed;
+         }
+         chmod((folder + "/Orvalis.ini").c_str(), 0444);
+         return std::nullopt;
+     },
+     {},
+     kSuccess,
+     "Orvalis.ini (read)",
+     "settings:  read, all 32 of them",
+     "",
+     true,
+     {"Orvalis.ini"}},
     {"Utf8MarkAndCrlf",
      CompleteWithMarkAndCrlf,
      {},
      kSuccess,
      "Orvalis.ini (read)",
+     "settings:  read, all 32 of them",
      "",
      true,
      {"Orvalis.ini"}},
@@ -262,6 +306,10 @@ TEST_P(ConfigFileTest, SaysWhatBecameOfTheFileAndKeepsIt) {
     ASSERT_NE(line, std::string::npos) << "no config line:\n" << result.out << result.err;
     const std::string configLine = result.out.substr(line, result.out.find('\n', line) - line);
     EXPECT_NE(configLine.find(c.configLine), std::string::npos) << configLine;
+    const std::size_t settings = result.out.find("settings:  ");
+    ASSERT_NE(settings, std::string::npos) << "no settings line:\n" << result.out;
+    EXPECT_EQ(result.out.compare(settings, std::strlen(c.settingsLine), c.settingsLine), 0)
+        << result.out.substr(settings, result.out.find('\n', settings) - settings);
     if (*c.message == '\0') {
         EXPECT_EQ(result.err, "");
     } else {

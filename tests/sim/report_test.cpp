@@ -2,6 +2,7 @@
 // names every setting that needs a look exactly as --check does, one line on the whole when
 // all is well, and leaves Orvalis's file as it was; before Orvalis (--mod-first) and
 // without it (--plugin none) it writes its one line under its own tag.
+#include "log_lines.h"
 #include "sim_fixture.h"
 
 #include "sim_test_paths.h"
@@ -10,8 +11,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
-#include <sstream>
 
 namespace {
 
@@ -28,38 +27,6 @@ constexpr const char* kMistakes[][3] = {
     {"CoronaSettings", "CoronaScale", "2.5"},                    // out of range (second file)
 };
 constexpr int kMistakesInFirstFile = 8;
-
-struct LogLine {
-    std::string tag;
-    char priority;
-    std::string text;
-};
-
-// The stand-in Android log's lines on stderr: "TAG P MM-DD HH:MM:SS PID TID TEXT", the numbers
-// padded.
-std::vector<LogLine> LogLines(const std::string& err) {
-    static const std::regex line(R"(^(.+?) ([VDIWEF]) \d\d-\d\d \d\d:\d\d:\d\d +\d+ +\d+ (.*)$)");
-    std::vector<LogLine> lines;
-    std::istringstream in(err);
-    std::string text;
-    std::smatch match;
-    while (std::getline(in, text)) {
-        if (std::regex_match(text, match, line)) {
-            lines.push_back({match[1], match[2].str()[0], match[3]});
-        }
-    }
-    return lines;
-}
-
-std::vector<LogLine> Tagged(const std::vector<LogLine>& lines, const std::string& tag) {
-    std::vector<LogLine> tagged;
-    for (const LogLine& line : lines) {
-        if (line.tag == tag) {
-            tagged.push_back(line);
-        }
-    }
-    return tagged;
-}
 
 class ReportTest : public SimTest {
 protected:
@@ -143,37 +110,58 @@ TEST_F(ReportTest, IntensityLineGivesTheLowEightBitsOrvalisUses) {
     EXPECT_NE(lines[1].text.find("; Orvalis uses 44; "), std::string::npos) << lines[1].text;
 }
 
+// A file with edits, all of them right, gives the one active line; one at the defaults
+// says so, with a word for edits that were not read.
 TEST_F(ReportTest, CleanFileGivesTheOneActiveLineOnly) {
-    const SimResult result = RunWithReport(FileWith(0, 0), {"--mod", sim_test::kReport});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    const std::vector<LogLine> lines = LogLines(result.err);
-    ASSERT_EQ(lines.size(), 1u) << result.err;
-    EXPECT_EQ(lines[0].tag, "Orvalis");
-    EXPECT_EQ(lines[0].priority, 'I');
-    EXPECT_EQ(lines[0].text,
-              "Orvalis 1.4 active on com.karvo.game: 32 settings read, 0 need a look");
-}
-
-TEST_F(ReportTest, BeforeOrvalisOrWithoutItWritesItsOneLineUnderItsOwnTag) {
-    const std::string file = FileWith(0, 1);
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--mod-first", sim_test::kReport},
-          std::vector<std::string>{"--plugin", "none", "--mod", sim_test::kReport}}) {
-        SCOPED_TRACE(arguments[0]);
-        const SimResult result = RunWithReport(file, arguments);
+    const std::string edited = WithIniValue(FileWith(0, 0), "Colors", "Shotgun", "0 0 255");
+    const std::string atDefaults = FileWith(0, 0) + "[Colours]\nShotgun = 0 0 255\n";
+    for (const auto& [file, line] :
+         {std::pair{edited,
+                    "Orvalis 1.4 active on com.karvo.game: 32 settings read, 0 need a look"},
+          std::pair{atDefaults,
+                    "Orvalis 1.4 active on com.karvo.game: all 32 settings at their defaults; if "
+                    "you edited Orvalis.ini, none of your edits was read (check its section and "
+                    "key names)"}}) {
+        const SimResult result = RunWithReport(file, {"--mod", sim_test::kReport});
         ASSERT_EQ(result.exitStatus, 0) << result.err;
-        EXPECT_NE(result.out.find("mod:       Orvalis Report 1.4 (org.orvalis.report)"),
-                  std::string::npos)
-            << result.out;
         const std::vector<LogLine> lines = LogLines(result.err);
         ASSERT_EQ(lines.size(), 1u) << result.err;
-        EXPECT_EQ(lines[0].tag, "OrvalisReport");
-        EXPECT_EQ(lines[0].priority, 'W');
-        EXPECT_EQ(lines[0].text,
-                  "Orvalis is not loaded before Orvalis Report: install libOrvalis64.so and load "
-                  "the report after it to check the settings");
-        EXPECT_EQ(ReadFile(InFolder(kConfigFile)), file);
+        EXPECT_EQ(lines[0].tag, "Orvalis");
+        EXPECT_EQ(lines[0].priority, 'I');
+        EXPECT_EQ(lines[0].text, line);
     }
+}
+
+// Loaded before Orvalis, the report finds it at the first frame and says what it says when
+// loaded after it; without Orvalis it writes its one line under its own tag.
+TEST_F(ReportTest, FindsOrvalisInEitherOrderAndSaysWhenItIsMissing) {
+    const std::string file = FileWith(0, 1);
+    const SimResult after = RunWithReport(file, {"--mod", sim_test::kReport});
+    const SimResult before = RunWithReport(file, {"--mod-first", sim_test::kReport});
+    ASSERT_EQ(before.exitStatus, 0) << before.err;
+    const std::vector<LogLine> afterLines = LogLines(after.err);
+    const std::vector<LogLine> beforeLines = LogLines(before.err);
+    ASSERT_EQ(beforeLines.size(), 2u) << before.err;
+    ASSERT_EQ(afterLines.size(), beforeLines.size()) << after.err;
+    for (std::size_t i = 0; i < beforeLines.size(); ++i) {
+        EXPECT_EQ(beforeLines[i].tag, afterLines[i].tag);
+        EXPECT_EQ(beforeLines[i].text, afterLines[i].text);
+    }
+    EXPECT_EQ(ReadFile(InFolder(kConfigFile)), file);
+
+    const SimResult without = RunWithReport(file, {"--plugin", "none", "--mod", sim_test::kReport});
+    ASSERT_EQ(without.exitStatus, 0) << without.err;
+    EXPECT_NE(without.out.find("mod:       Orvalis Report 1.4 (org.orvalis.report)"),
+              std::string::npos)
+        << without.out;
+    const std::vector<LogLine> lines = LogLines(without.err);
+    ASSERT_EQ(lines.size(), 1u) << without.err;
+    EXPECT_EQ(lines[0].tag, "OrvalisReport");
+    EXPECT_EQ(lines[0].priority, 'W');
+    EXPECT_EQ(lines[0].text,
+              "Orvalis is not loaded: install libOrvalis64.so in the mod loader's plug-in folder "
+              "to check the settings (looked again at the game's first frame)");
+    EXPECT_EQ(ReadFile(InFolder(kConfigFile)), file);
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
                 _exit(kExecFailed);
             }
         }
+        if (limits.timeLimitSeconds != 0) {
+            alarm(limits.timeLimitSeconds);  // kept across execv
+        }
         execv(argv[0], argv.data());
         _exit(kExecFailed);
     }

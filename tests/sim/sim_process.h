@@ -20,6 +20,8 @@ struct SimLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     // No address randomisation, so that memory sizes repeat from run to run.
     bool fixedAddresses = false;
+    // Killed (SIGALRM) after this many seconds; 0: no limit. A run killed so did not exit.
+    unsigned timeLimitSeconds = 0;
 };
 
 // Whether this machine lets a process turn its address randomisation off.

@@ -234,6 +234,31 @@ TEST_F(ZarnConfigFiles, LoadsAndSavesRecordWhatBecameOfTheFile) {
     EXPECT_EQ(LastCall("LoadConfig").result.reason, "");
 }
 
+// A file without a write bit in its mode is read and never replaced, whoever runs (root
+// included, who could write it): each save says why, stderr says it once.
+TEST_F(ZarnConfigFiles, AReadOnlyFileIsReadAndNeverReplaced) {
+    for (const mode_t mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(mode);
+        folder_.Write(kFile, kBody);
+        ASSERT_EQ(chmod(folder_.File(kFile).c_str(), mode), 0);
+        ASSERT_TRUE(config_->LoadConfig(handle_, kName));
+        EXPECT_EQ(Value(handle_, "Settings", "EmitLight"), "0");
+        config_->SetConfigValue(handle_, "Settings", "EmitLight", "1");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(config_->SaveConfig(handle_, kName));
+        const zarn_loader::FileResult first = LastCall("SaveConfig").result;
+        EXPECT_FALSE(config_->SaveConfig(handle_, kName));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first.outcome, zarn_loader::FileOutcome::kNotSaved);
+        EXPECT_NE(first.reason.find("read-only"), std::string::npos) << first.reason;
+        EXPECT_FALSE(first.remedy.empty());
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(folder_.Read(kFile), kBody);
+        EXPECT_EQ(folder_.EntryCount(), 1);
+        ASSERT_EQ(chmod(folder_.File(kFile).c_str(), 0644), 0);
+    }
+}
+
 struct FailedSaves {
     bool firstSaved;
     bool secondSaved;
