@@ -46,6 +46,17 @@ std::vector<unsigned char> EntryJump(std::uintptr_t target);
 // The target of a direct, PC-relative branch or call; nothing for any other instruction.
 std::optional<std::uintptr_t> DirectBranchTarget(const cs_insn& instruction);
 
+// The bytes a PC-relative operand reads, or the byte whose address it takes.
+struct DataReference {
+    std::uintptr_t address = 0;
+    std::size_t bytes = 0;
+    bool read = false;  // a load or a store; false when only the address is taken
+};
+
+// The data an instruction reaches relative to its own address (not a branch target); nothing
+// for an instruction without such an operand.
+std::optional<DataReference> PcRelativeData(const cs_insn& instruction);
+
 struct RelocatedCode {
     std::vector<unsigned char> code;  // the trampoline, ending in the jump back
     std::string refusal;  // why the instructions cannot run elsewhere; empty if they can

@@ -201,6 +201,22 @@ std::optional<std::uintptr_t> DirectBranchTarget(const cs_insn& instruction) {
     return static_cast<std::uintptr_t>(x86.operands[0].imm);
 }
 
+std::optional<DataReference> PcRelativeData(const cs_insn& instruction) {
+    if (instruction.detail == nullptr) {
+        return std::nullopt;
+    }
+    const cs_x86_op* operand = RipRelativeOperand(instruction);
+    if (operand == nullptr || instruction.id == X86_INS_NOP) {
+        return std::nullopt;
+    }
+    const std::uintptr_t address =
+        instruction.address + instruction.size + static_cast<std::uintptr_t>(operand->mem.disp);
+    if (instruction.id == X86_INS_LEA) {
+        return DataReference{address, 1, false};
+    }
+    return DataReference{address, std::max<std::size_t>(operand->size, 1), true};
+}
+
 RelocatedCode RelocateDisplaced(std::span<const cs_insn> displaced, std::uintptr_t entry,
                                 std::size_t length, std::uintptr_t trampoline) {
     return Writer(displaced, entry, length, trampoline).Write();
