@@ -97,23 +97,6 @@ std::string FindBranchBack(const FunctionExtent& function, std::uintptr_t entry,
     return {};
 }
 
-// The jump overwrites the first bytes of the entry: a displaced instruction that reads them,
-// or takes their address, would find the jump there instead of the code it expects.
-std::string FindReferenceIntoJump(std::span<const cs_insn> displaced, std::uintptr_t entry) {
-    for (const cs_insn& instruction : displaced) {
-        const std::optional<DataReference> data = PcRelativeData(instruction);
-        if (!data || data->address >= entry + kEntryJumpBytes ||
-            data->address + data->bytes <= entry) {
-            continue;
-        }
-        return "the instruction at " + OffsetText(From(instruction.address, entry)) +
-               (data->read ? " reads " : " takes the address of ") +
-               OffsetText(From(data->address, entry)) + ", in the " +
-               std::to_string(kEntryJumpBytes) + " bytes the jump overwrites";
-    }
-    return {};
-}
-
 // An entry hooked already whose jump the new one would displace (hooking f + 4, then f).
 std::string FindHookedEntryInside(std::uintptr_t entry, std::size_t displacedBytes) {
     for (const auto& [hookedEntry, hooked] : HookedEntries()) {
@@ -156,7 +139,8 @@ HookResult HookFresh(std::uintptr_t entry, std::uintptr_t replacement,
     const std::span<const cs_insn> instructions =
         displaced.disassembly.Instructions().first(displaced.count);
     for (std::string refusal :
-         {FindHookedEntryInside(entry, displaced.bytes), FindReferenceIntoJump(instructions, entry),
+         {FindHookedEntryInside(entry, displaced.bytes),
+          FindReferenceIntoJump(instructions, entry, kEntryJumpBytes, PcRelativeData),
           FindBranchBack(function, entry, displaced.bytes)}) {
         if (!refusal.empty()) {
             return Refused(refusal);

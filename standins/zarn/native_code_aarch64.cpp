@@ -2,13 +2,12 @@
 // a literal pool behind the trampoline; branches out of the displaced code go through x17
 // (a conditional one skips that jump on the inverted condition), branches among the
 // displaced instructions are pointed at their copies.
-#if defined(__aarch64__)
 #include "native_code.h"
 
 #include <cstring>
 #include <optional>
 
-namespace zarn_loader {
+namespace zarn_loader::aarch64 {
 namespace {
 
 using Word = std::uint32_t;
@@ -220,7 +219,7 @@ public:
             WriteOne(displaced_[i], plans_[i]);
         }
         if (!refusal_.empty()) {
-            return {{}, refusal_};
+            return {{}, refusal_, {}};
         }
         cursor_->MoveTo(backWord_, backLiteral_);
         const std::uintptr_t back = entry_ + length_;
@@ -230,9 +229,14 @@ public:
             JumpThroughScratch(kBranchToRegister, back);
         }
         if (cursor_->Overran()) {
-            return {{}, "its relocated code does not fit the space planned for it"};
+            return {{}, "its relocated code does not fit the space planned for it", {}};
         }
-        return {cursor_->Take(), {}};
+        std::vector<CopyEnd> ends;
+        for (std::size_t i = 0; i < displaced_.size(); ++i) {
+            ends.push_back({static_cast<std::size_t>(displaced_[i].address + kWordBytes - entry_),
+                            (plans_[i].firstWord + plans_[i].words) * kWordBytes});
+        }
+        return {cursor_->Take(), {}, std::move(ends)};
     }
 
 private:
@@ -429,5 +433,4 @@ RelocatedCode RelocateDisplaced(std::span<const cs_insn> displaced, std::uintptr
     return Writer(displaced, entry, length, trampoline).Write();
 }
 
-}  // namespace zarn_loader
-#endif
+}  // namespace zarn_loader::aarch64

@@ -1,6 +1,5 @@
 // x86_64: relative branches get 32-bit displacements from the trampoline (rel8-only ones
 // branch over a near jump), RIP-relative operands get their displacement moved.
-#if defined(__x86_64__)
 #include "native_code.h"
 
 #include <algorithm>
@@ -8,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace zarn_loader {
+namespace zarn_loader::x86_64 {
 namespace {
 
 // jmp [rip+0], followed by the absolute target.
@@ -95,6 +94,13 @@ public:
             WriteOne(displaced_[i], copies_[i]);
         }
         if (result_.refusal.empty()) {
+            for (std::size_t i = 0; i < displaced_.size(); ++i) {
+                const std::size_t end =
+                    i + 1 < copies_.size() ? copies_[i + 1] : result_.code.size();
+                result_.ends.push_back(
+                    {static_cast<std::size_t>(displaced_[i].address + displaced_[i].size - entry_),
+                     end});
+            }
             AppendAbsoluteJump(result_.code, entry_ + length_);
         }
         return std::move(result_);
@@ -222,5 +228,4 @@ RelocatedCode RelocateDisplaced(std::span<const cs_insn> displaced, std::uintptr
     return Writer(displaced, entry, length, trampoline).Write();
 }
 
-}  // namespace zarn_loader
-#endif
+}  // namespace zarn_loader::x86_64
