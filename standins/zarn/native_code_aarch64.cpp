@@ -43,6 +43,8 @@ constexpr Word kLoadS = 0xBD400000;     // ldr St, [Xn]
 constexpr Word kLoadD = 0xFD400000;     // ldr Dt, [Xn]
 constexpr Word kLoadQ = 0x3DC00000;     // ldr Qt, [Xn]
 constexpr unsigned kLiteralOpcShift = 30;
+constexpr Word kLiteralLoadMask = 0x3B000000;
+constexpr Word kLiteralLoadClass = 0x18000000;
 constexpr unsigned kLiteralVectorBit = 26;
 
 enum class Kind {
@@ -70,9 +72,10 @@ const cs_arm64_op* ImmediateOperand(const cs_insn& instruction) {
     return nullptr;
 }
 
+// By its encoding (opc 011 V 00 imm19 Rt): a post-indexed load has an immediate operand
+// too, which is no label.
 bool IsLiteralLoad(const cs_insn& instruction) {
-    const unsigned id = instruction.id;
-    return (id == ARM64_INS_LDR || id == ARM64_INS_LDRSW || id == ARM64_INS_PRFM) &&
+    return (ReadWord(instruction) & kLiteralLoadMask) == kLiteralLoadClass &&
            ImmediateOperand(instruction) != nullptr;
 }
 
@@ -143,6 +146,30 @@ Plan PlanFor(Kind kind, bool internal) {
     return {};
 }
 
+bool UsesScratch(const cs_insn& instruction) {
+    const cs_arm64& arm64 = instruction.detail->arm64;
+    const auto isScratch = [](unsigned reg) {
+        return reg == ARM64_REG_X17 || reg == ARM64_REG_W17;
+    };
+    for (std::uint8_t i = 0; i < arm64.op_count; ++i) {
+        const cs_arm64_op& operand = arm64.operands[i];
+        if ((operand.type == ARM64_OP_REG && isScratch(operand.reg)) ||
+            (operand.type == ARM64_OP_MEM &&
+             (isScratch(operand.mem.base) || isScratch(operand.mem.index)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the relocation of a literal load goes through x17: all but the integer loads,
+// which use their own target register for the address.
+bool LoadsThroughScratch(const cs_insn& instruction) {
+    const Word word = ReadWord(instruction);
+    const bool vector = ((word >> kLiteralVectorBit) & 1u) != 0;
+    return vector || word >> kLiteralOpcShift == 3;
+}
+
 // Writes words and literals into a buffer of the planned size; a write beyond the planned
 // part of the buffer is refused instead of made.
 class Cursor {
@@ -206,6 +233,17 @@ public:
         backByBranch_ = FitsSigned(backDistance / static_cast<std::int64_t>(kWordBytes), 26);
         backWord_ = words;
         backLiteral_ = literals;
+        refusal_ = FindScratchInUse(!backByBranch_);
+        for (std::size_t i = 0; i < plans_.size() && refusal_.empty(); ++i) {
+            // Code that calls its own next words reads its address from x30 (bl; mov): from
+            // the trampoline that address would be the trampoline's.
+            if (plans_[i].kind == Kind::kCall && plans_[i].internal) {
+                refusal_ = "the call at " +
+                           OffsetText(static_cast<std::int64_t>(displaced_[i].address - entry_)) +
+                           " targets the displaced code itself, so its return address would lie "
+                           "in the trampoline";
+            }
+        }
         words += backByBranch_ ? 1 : 2;
         literals += backByBranch_ ? 0 : 1;
         // The pool starts on an 8-byte boundary behind the code.
@@ -215,6 +253,9 @@ public:
     }
 
     RelocatedCode Write() {
+        if (!refusal_.empty()) {
+            return {{}, refusal_, {}};
+        }
         for (std::size_t i = 0; i < displaced_.size() && refusal_.empty(); ++i) {
             WriteOne(displaced_[i], plans_[i]);
         }
@@ -240,6 +281,28 @@ public:
     }
 
 private:
+    // The relocation may clobber x17 (the platform lets a veneer do so at any call), but not
+    // under displaced code that itself keeps a value in it.
+    std::string FindScratchInUse(bool backThroughScratch) const {
+        bool needed = backThroughScratch;
+        for (std::size_t i = 0; i < displaced_.size(); ++i) {
+            const Kind kind = plans_[i].kind;
+            needed =
+                needed ||
+                ((kind == Kind::kBranch || kind == Kind::kCall || kind == Kind::kConditional) &&
+                 !plans_[i].internal) ||
+                (kind == Kind::kLiteralLoad && LoadsThroughScratch(displaced_[i]));
+        }
+        for (const cs_insn& instruction : displaced_) {
+            if (needed && instruction.detail != nullptr && UsesScratch(instruction)) {
+                return "the instruction at " +
+                       OffsetText(static_cast<std::int64_t>(instruction.address - entry_)) +
+                       " uses x17, which the relocated code needs as its scratch register";
+            }
+        }
+        return {};
+    }
+
     bool IsInternal(const cs_insn& instruction) const {
         const auto target = DirectBranchTarget(instruction);
         return target && *target >= entry_ && *target < entry_ + length_;

@@ -13,11 +13,12 @@
 
 namespace {
 
-// Read at run time, so that the compiler cannot see the fault coming.
-int* volatile g_nowhere = nullptr;
+// An address no process maps, read at run time so that neither the compiler nor a
+// sanitizer's null check sees the fault coming: the store is a real bad memory access.
+volatile std::uintptr_t g_nowhere = 16;
 
 void Crash() {
-    *g_nowhere = 1;
+    *reinterpret_cast<volatile int*>(g_nowhere) = 1;
 }
 
 #ifdef STAND_IN_CRASH_IN_HOOK

@@ -181,6 +181,20 @@ const RefusalCase kRefusals[] = {
      Code({0x90, 0x8B, 0x05, 0xF7, 0xFF, 0xFF, 0xFF, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
            0xC3}),
      15, "the instruction at +0x1 reads -0x2, in the 14 bytes the jump overwrites"},
+    // call +0x5; pop rax: the return address read as data would be the trampoline's
+    {"CallIntoTheDisplacedCode",
+     Code({0xE8, 0, 0, 0, 0, 0x58, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3}), 15,
+     "the call at +0x0 targets the displaced code itself, so its return address would lie in "
+     "the trampoline"},
+    // xbegin +0x6: a relative branch that is neither jmp, call nor jcc
+    {"TransactionBegin",
+     Code({0xC7, 0xF8, 0, 0, 0, 0, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3}), 15,
+     "the instruction at +0x0 (xbegin) is a relative branch of a kind the relocation does not "
+     "take"},
+    // mov rax, [eip + 0]: an address-size prefix cuts the address to 32 bits
+    {"EipRelativeOperand",
+     Code({0x67, 0x48, 0x8B, 0x05, 0, 0, 0, 0, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3}), 15,
+     "the instruction at +0x0 has an EIP-relative operand, which cannot be moved"},
     // nop x3; lea rax, [rip + 0]: the address of +0xa, inside the jump
     {"RipRelativeAddressInTheJump",
      Code({0x90, 0x90, 0x90, 0x48, 0x8D, 0x05, 0x00, 0x00, 0x00, 0x00, 0x90, 0x90, 0x90, 0x90,
@@ -256,6 +270,11 @@ const RelocationCase kRelocations[] = {
      Code({0x5C000800, 0x9E660000, kNop, kNop, kRet}),
      {},
      {{0, Expect::kData, 0}}},
+    // adr x1, data; ldr x0, [x1], #8: a post-indexed load, whose immediate is no label
+    {"PostIndexedLoad",
+     Code({0x10000801, 0xF8408420, kNop, kNop, kRet}),
+     {},
+     {{0, Expect::kData, 0}}},
     // prfm pldl1keep, data; mov x0, #2; nop; nop; ret
     {"PrefetchLiteral",
      Code({0xD8000800, kMovX0Is2, kNop, kNop, kRet}),
@@ -293,6 +312,13 @@ const RefusalCase kRefusals[] = {
     // ldr q0, -0x8: sixteen bytes from before the entry into it
     {"VectorLiteralAcrossTheEntry", Code({0x9CFFFFC0, kNop, kNop, kNop, kRet}), 20,
      "the instruction at +0x0 reads -0x8, in the 16 bytes the jump overwrites"},
+    // bl +0x4; mov x0, x30: the return address read as data would be the trampoline's
+    {"CallIntoTheDisplacedCode", Code({0x94000001, 0xAA1E03E0, kNop, kNop, kRet}), 20,
+     "the call at +0x0 targets the displaced code itself, so its return address would lie in "
+     "the trampoline"},
+    // mov x17, #5; b +0x40: the branch out goes through x17, which holds the code's own value
+    {"ScratchRegisterInUse", Code({0xD28000B1, 0x1400000F, kNop, kNop, kRet}), 20,
+     "the instruction at +0x0 uses x17, which the relocated code needs as its scratch register"},
     // nop; adr x0, +0x4: the address of the entry's second word
     {"AdrIntoTheJump", Code({kNop, 0x10000000, kNop, kNop, kRet}), 20,
      "the instruction at +0x4 takes the address of +0x4, in the 16 bytes the jump overwrites"},
