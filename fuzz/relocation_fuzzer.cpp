@@ -126,7 +126,8 @@ std::vector<Register> ComparedRegisters() {
 // device behind), that may set the trap flag (the next instruction traps, and the jump back
 // is one more in the trampoline), that store where the
 // last instruction lay (the x87 environment's instruction pointer), or whose stores the
-// emulator gets wrong (a nested enter stores the instruction's address).
+// emulator gets wrong (a nested enter stores the instruction's address), and branches whose
+// width depends on the processor.
 bool IsUnrepeatable(const cs_insn& instruction) {
 #if defined(RELOCATION_MACHINE_AARCH64)
     switch (instruction.id) {
@@ -144,6 +145,63 @@ bool IsUnrepeatable(const cs_insn& instruction) {
             return false;
     }
 #else
+    const cs_detail& detail = *instruction.detail;
+    for (std::uint8_t i = 0; i < detail.groups_count; ++i) {
+        const std::uint8_t group = detail.groups[i];
+        // A branch with an operand- or address-size prefix: its width differs between
+        // processors and decoders.
+        const bool branch = group == X86_GRP_JUMP || group == X86_GRP_CALL || group == X86_GRP_RET;
+        // System instructions, which the emulator does not model.
+        const bool system = group == X86_GRP_PRIVILEGE || group == X86_GRP_VM ||
+                            group == X86_GRP_INT || group == X86_GRP_IRET;
+        if ((branch && (detail.x86.prefix[2] == 0x66 || detail.x86.prefix[3] == 0x67)) || system) {
+            return true;
+        }
+    }
+    // A REX prefix followed by another prefix, on which decoders disagree.
+    const auto isLegacyPrefix = [](unsigned char byte) {
+        for (unsigned char prefix :
+             {0xF0, 0xF2, 0xF3, 0x2E, 0x36, 0x3E, 0x26, 0x64, 0x65, 0x66, 0x67}) {
+            if (byte == prefix) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i + 1 < instruction.size; ++i) {
+        const unsigned char byte = instruction.bytes[i];
+        const bool rex = (byte & 0xF0) == 0x40;
+        if (!rex && !isLegacyPrefix(byte)) {
+            break;
+        }
+        if (rex && isLegacyPrefix(instruction.bytes[i + 1])) {
+            return true;
+        }
+    }
+    // Shifts and rotates by CL, double shifts and rotates through carry: the emulator's
+    // flags after them differ with where its blocks end, which the trampoline's jumps move.
+    switch (instruction.id) {
+        case X86_INS_SHLD:
+        case X86_INS_SHRD:
+        case X86_INS_RCL:
+        case X86_INS_RCR:
+            return true;
+        case X86_INS_SHL:
+        case X86_INS_SHR:
+        case X86_INS_SAR:
+        case X86_INS_SAL:
+        case X86_INS_ROL:
+        case X86_INS_ROR:
+            for (std::uint8_t i = 0; i < detail.x86.op_count; ++i) {
+                if (detail.x86.operands[i].type == X86_OP_REG &&
+                    detail.x86.operands[i].reg == X86_REG_CL) {
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+    }
     switch (instruction.id) {
         case X86_INS_RDTSC:
         case X86_INS_RDTSCP:
@@ -333,10 +391,13 @@ public:
         uc_reg_read(uc_, kPc, &pc);
         run.error = error;
         run.pc = pc;
-        if (watch.left) {
+        // A data fault counts as one even when the emulator reports it after the next
+        // instruction's hook (an x87 store).
+        const bool fetchFault = error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT;
+        if (error == UC_ERR_OK && watch.left) {
             run.end = Run::End::kLeft;
             run.exit = watch.exit;
-        } else if (error == UC_ERR_FETCH_UNMAPPED || error == UC_ERR_FETCH_PROT) {
+        } else if (fetchFault) {
             // A branch out to memory that is not code: it left, to where the PC points.
             run.end = Run::End::kLeft;
             run.exit = pc;

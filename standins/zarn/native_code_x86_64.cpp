@@ -21,6 +21,8 @@ constexpr unsigned char kJccRel8 = 0x70;   // 70+cc
 constexpr unsigned char kConditionMask = 0x0F;
 constexpr std::size_t kOperandSizePrefixGroup = 2;  // Capstone's prefix[2]
 constexpr std::uint8_t kOperandSizePrefix = 0x66;
+constexpr std::size_t kAddressSizePrefixGroup = 3;  // Capstone's prefix[3]
+constexpr std::uint8_t kAddressSizePrefix = 0x67;
 constexpr std::size_t kRel32Bytes = 4;
 constexpr std::size_t kJumpRel32Bytes = 1 + kRel32Bytes;
 constexpr std::size_t kJccRel32Bytes = 2 + kRel32Bytes;
@@ -47,9 +49,12 @@ bool IsConditionalJump(const cs_insn& instruction) {
 }
 
 // The relative branches the writer knows how to move; another (xbegin), or one with an
-// operand-size prefix (some processors cut its target to 16 bits, others do not), is refused.
+// operand- or address-size prefix (processors and decoders differ on how far it reaches), is
+// refused.
 bool IsRelocatableBranch(const cs_insn& instruction) {
-    if (instruction.detail->x86.prefix[kOperandSizePrefixGroup] == kOperandSizePrefix) {
+    const std::uint8_t* prefix = instruction.detail->x86.prefix;
+    if (prefix[kOperandSizePrefixGroup] == kOperandSizePrefix ||
+        prefix[kAddressSizePrefixGroup] == kAddressSizePrefix) {
         return false;
     }
     return instruction.id == X86_INS_JMP || instruction.id == X86_INS_CALL ||
