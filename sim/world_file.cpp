@@ -51,8 +51,10 @@ const std::set<std::string> kObjectFields = {"model", "position", "heading", "ma
                                              "objectState"};
 const std::set<std::string> kMatrixFields = {"row0", "row1", "row2"};
 
+// A field's name as JSON writes it: a name from the file with a line break in it stays on
+// the error's one line.
 std::string Quoted(const std::string& field) {
-    return "\"" + field + "\"";
+    return ReadJson(field).dump();
 }
 
 std::string Shown(const ReadJson& value) {

@@ -124,6 +124,8 @@ const Mistake kMistakes[] = {
     {"NestedTooDeep", NestedLists(60000), "lists and objects nest deeper than 32 levels"},
     {"KeyTwice", R"({"camera": [0, 0, 2], "camera": [5, 0, 2], "pickups": []})",
      "the field \"camera\" is given twice in one object; give each field once"},
+    {"UnknownFieldWithALineBreak", "{\"camera\": [0, 0, 2], \"pickups\": [], \"a\\nb\": 1}",
+     "unknown field \"a\\nb\""},
     {"PickupKeyTwice",
      R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "model": 350}]})",
      "the field \"model\" is given twice in one object"},
