@@ -438,20 +438,50 @@ std::uint64_t Mapped(std::uint64_t value, const zarn_loader::RelocatedCode& relo
     return value;
 }
 
-void MapRun(Run& run, const zarn_loader::RelocatedCode& relocated) {
-    run.exit = Mapped(run.exit, relocated);
-    for (std::vector<unsigned char>& value : run.registers) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, value.data(), sizeof word);
-        word = Mapped(word, relocated);
-        std::memcpy(value.data(), &word, sizeof word);
-    }
-    for (Write& write : run.writes) {
-        if (write.size == 8) {
-            write.value = static_cast<std::int64_t>(
-                Mapped(static_cast<std::uint64_t>(write.value), relocated));
+// A value of the trampoline's run agrees with the original's when it is the same, or when it
+// is the trampoline's return address for the original's (a constant that happens to look
+// like one is compared as it is).
+bool Agrees(std::uint64_t original, std::uint64_t moved,
+            const zarn_loader::RelocatedCode& relocated) {
+    return moved == original || Mapped(moved, relocated) == original;
+}
+
+bool SameExit(const Run& original, const Run& moved, const zarn_loader::RelocatedCode& relocated) {
+    return Agrees(original.exit, moved.exit, relocated);
+}
+
+bool SameRegisters(const Run& original, const Run& moved,
+                   const zarn_loader::RelocatedCode& relocated) {
+    for (std::size_t i = 0; i < original.registers.size(); ++i) {
+        const std::vector<unsigned char>& a = original.registers[i];
+        const std::vector<unsigned char>& b = moved.registers[i];
+        std::uint64_t low[2] = {};
+        std::memcpy(&low[0], a.data(), sizeof low[0]);
+        std::memcpy(&low[1], b.data(), sizeof low[1]);
+        const bool upperSame = std::equal(a.begin() + 8, a.end(), b.begin() + 8);
+        if (!upperSame || !Agrees(low[0], low[1], relocated)) {
+            return false;
         }
     }
+    return true;
+}
+
+bool SameWrites(const Run& original, const Run& moved,
+                const zarn_loader::RelocatedCode& relocated) {
+    if (original.writes.size() != moved.writes.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < original.writes.size(); ++i) {
+        const Write& a = original.writes[i];
+        const Write& b = moved.writes[i];
+        const bool value = a.size == 8 ? Agrees(static_cast<std::uint64_t>(a.value),
+                                                static_cast<std::uint64_t>(b.value), relocated)
+                                       : a.value == b.value;
+        if (a.address != b.address || a.size != b.size || !value) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // "at +0x1c": the offset an instruction lies at, as the service's refusal names it.
@@ -632,16 +662,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 emulator.Prepare(seed, run, relocated.code, true);
                 Run moved = emulator.RunFrom(kTrampoline, kTrampoline + relocated.code.size(),
                                              kMostInstructions * kTrampolineInstructionsEach);
-                MapRun(moved, relocated);
-                if (moved.end != Run::End::kLeft || moved.exit != original.exit ||
-                    moved.registers != original.registers || moved.writes != original.writes) {
+                const bool left = moved.end == Run::End::kLeft;
+                const bool sameExit = SameExit(original, moved, relocated);
+                const bool sameRegisters = SameRegisters(original, moved, relocated);
+                const bool sameWrites = SameWrites(original, moved, relocated);
+                if (!left || !sameExit || !sameRegisters || !sameWrites) {
                     Explain(displaced, original, moved, relocated);
                 }
-                Require(moved.end == Run::End::kLeft,
-                        "the trampoline leaves as the original does, without a fault");
-                Require(moved.exit == original.exit, "both leave to the same address");
-                Require(moved.registers == original.registers, "both leave the same registers");
-                Require(moved.writes == original.writes, "both write the same memory");
+                Require(left, "the trampoline leaves as the original does, without a fault");
+                Require(sameExit, "both leave to the same address");
+                Require(sameRegisters, "both leave the same registers");
+                Require(sameWrites, "both write the same memory");
             }
         }
     }

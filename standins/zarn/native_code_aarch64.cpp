@@ -15,6 +15,7 @@ using Word = std::uint32_t;
 constexpr std::size_t kWordBytes = 4;
 constexpr std::size_t kLiteralBytes = 8;
 constexpr unsigned kScratch = 17;  // x17, free to use across a branch by the procedure call rules
+constexpr unsigned kZeroRegister = 31;
 
 constexpr Word kLoadLiteral64 = 0x58000000;         // ldr Xt, label
 constexpr Word kBranch = 0x14000000;                // b label
@@ -163,11 +164,11 @@ bool UsesScratch(const cs_insn& instruction) {
 }
 
 // Whether the relocation of a literal load goes through x17: all but the integer loads,
-// which use their own target register for the address.
-bool LoadsThroughScratch(const cs_insn& instruction) {
-    const Word word = ReadWord(instruction);
+// which use their own target register for the address, unless it is the zero register
+// (as a base, register 31 is the stack pointer).
+bool LoadsThroughScratch(Word word) {
     const bool vector = ((word >> kLiteralVectorBit) & 1u) != 0;
-    return vector || word >> kLiteralOpcShift == 3;
+    return vector || word >> kLiteralOpcShift == 3 || (word & kRegisterMask) == kZeroRegister;
 }
 
 // Writes words and literals into a buffer of the planned size; a write beyond the planned
@@ -291,7 +292,7 @@ private:
                 needed ||
                 ((kind == Kind::kBranch || kind == Kind::kCall || kind == Kind::kConditional) &&
                  !plans_[i].internal) ||
-                (kind == Kind::kLiteralLoad && LoadsThroughScratch(displaced_[i]));
+                (kind == Kind::kLiteralLoad && LoadsThroughScratch(ReadWord(displaced_[i])));
         }
         for (const cs_insn& instruction : displaced_) {
             if (needed && instruction.detail != nullptr && UsesScratch(instruction)) {
@@ -369,9 +370,7 @@ private:
                        " has no form through a register";
             return;
         }
-        // An integer load uses its own register for the address; the others use x17.
-        const bool throughTarget = !vector && word >> kLiteralOpcShift != 3;
-        const unsigned base = throughTarget ? target : kScratch;
+        const unsigned base = LoadsThroughScratch(word) ? kScratch : target;
         PutLoadLiteral(base, address);
         const Word load = vector ? kVector[opc] : kGeneral[opc];
         Put(load | (base << kRegisterNShift) | target);
