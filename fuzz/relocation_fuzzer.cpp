@@ -256,6 +256,7 @@ struct Run {
     std::uint64_t exit = 0;
     uc_err error = UC_ERR_OK;
     std::uint64_t pc = 0;
+    bool readJumpBytes = false;  // a load from the bytes the jump overwrites
     std::vector<std::vector<unsigned char>> registers;
     std::vector<Write> writes;
 };
@@ -278,6 +279,11 @@ void OnCode(uc_engine* uc, std::uint64_t address, std::uint32_t, void* data) {
     } else if (watch->instructionsLeft-- == 0) {
         uc_emu_stop(uc);
     }
+}
+
+bool OnJumpBytesRead(uc_engine*, uc_mem_type, std::uint64_t, int, std::int64_t, void* data) {
+    *static_cast<bool*>(data) = true;
+    return true;
 }
 
 bool OnWrite(uc_engine*, uc_mem_type, std::uint64_t address, int size, std::int64_t value,
@@ -384,9 +390,13 @@ public:
         uc_hook write = 0;
         uc_hook_add(uc_, &code, UC_HOOK_CODE, reinterpret_cast<void*>(OnCode), &watch, 1, 0);
         uc_hook_add(uc_, &write, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(OnWrite), &watch, 1, 0);
+        uc_hook jumpRead = 0;
+        uc_hook_add(uc_, &jumpRead, UC_HOOK_MEM_READ, reinterpret_cast<void*>(OnJumpBytesRead),
+                    &run.readJumpBytes, kEntry, kEntry + machine::kEntryJumpBytes - 1);
         const uc_err error = uc_emu_start(uc_, begin, 0, 0, 0);
         uc_hook_del(uc_, code);
         uc_hook_del(uc_, write);
+        uc_hook_del(uc_, jumpRead);
         std::uint64_t pc = 0;
         uc_reg_read(uc_, kPc, &pc);
         run.error = error;
@@ -658,7 +668,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             emulator.Prepare(seed, run, {}, false);
             const Run original =
                 emulator.RunFrom(kEntry, kEntry + displacedBytes, kMostInstructions);
-            if (original.end == Run::End::kLeft) {
+            // A load through a computed address from the bytes the jump overwrites: no hook
+            // service can see it coming, and none refuses it.
+            if (original.end == Run::End::kLeft && !original.readJumpBytes) {
                 emulator.Prepare(seed, run, relocated.code, true);
                 Run moved = emulator.RunFrom(kTrampoline, kTrampoline + relocated.code.size(),
                                              kMostInstructions * kTrampolineInstructionsEach);
