@@ -3,6 +3,7 @@
 // closes a started one again. Each case runs in a child process, so that every load is a
 // first load.
 #include "child_process.h"
+#include "temporary_folder.h"
 #include "zarn_fixture.h"
 
 #include <unistd.h>
@@ -146,7 +147,8 @@ struct SecondStartOutcome {
 TEST(ModLoading, SameLibraryTwiceIsRefusedBeforeItsSecondStart) {
     const auto outcome = RunInChild<SecondStartOutcome>([] {
         SecondStartOutcome result{};
-        const std::string link = "/tmp/orvalis-standins-plugin-link-" + std::to_string(getpid());
+        const TemporaryFolder folder;
+        const std::string link = folder.File("libLinkedPlugin.so");
         symlink(TEST_PLUGIN_PATH, link.c_str());
         zarn_loader::ModLoadResult first = zarn_loader::LoadMod(TEST_PLUGIN_PATH, kGamePackage);
         const zarn_loader::ModLoadResult again =
