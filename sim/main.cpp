@@ -430,6 +430,8 @@ int Run(const sim::SimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit is then a failed write with its reason, not the end of the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     const sim::ParsedCommandLine parsed = sim::ParseCommandLine(argc, argv);
     switch (parsed.outcome) {
         case sim::ParsedCommandLine::Outcome::kHelp:

@@ -1,6 +1,7 @@
-// One output of a run, written through to the end: every write and the close are
-// checked, and an output that fails is taken away again when it is a file of its own,
-// so that no cut file stays. A device, FIFO or pipe is written to but never removed.
+// One output of a run, written whole or not at all: a regular file is written to a
+// temporary file beside it and renamed over it only once every byte is on disk, so that a
+// failure (a full disk, a size limit, a kill) never leaves a cut file nor empties a good
+// one. A device, FIFO or pipe is written to directly and never removed.
 #pragma once
 
 #include <cstddef>
@@ -16,17 +17,20 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Null when open; otherwise why not. A regular file is emptied.
+    // Null when open; otherwise why not. The file under `path` is untouched until Close.
     std::optional<std::string> Open(const std::string& path);
     // Null when every byte went out; otherwise why not.
     std::optional<std::string> Write(const char* bytes, std::size_t size);
+    // Null when the output is complete under its name; otherwise why not, and the file
+    // under its name is as it was before Open.
     std::optional<std::string> Close();
-    // After a failure: closes, and removes the file when it is a regular one.
+    // After a failure: closes and removes the temporary file.
     void Discard();
 
 private:
     int fd_ = -1;
-    std::string removable_;  // the regular file's resolved path; empty for anything else
+    std::string target_;     // the regular file to replace; empty for a device
+    std::string temporary_;  // the file written instead, until it is renamed or removed
 };
 
 }  // namespace sim

@@ -1,5 +1,7 @@
 #include "output_paths.h"
 
+#include "mapped_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 namespace sim {
 namespace {
 
-constexpr mode_t kNewFileMode = 0644;
 // The loader names a configuration file <name>.ini.
 constexpr const char* kConfigSuffix = ".ini";
 
@@ -74,6 +75,7 @@ bool IsConfigurationFile(const FileKey& output, const std::string& configFolder)
 std::optional<std::string> CheckOutputsApart(const std::vector<NamedFile>& outputs,
                                              const std::vector<NamedFile>& inputs,
                                              const std::string& configFolder) {
+    const std::vector<std::string> mapped = MappedFiles();
     for (std::size_t index = 0; index < outputs.size(); ++index) {
         const NamedFile& output = outputs[index];
         const FileKey key = KeyOf(output.path);
@@ -81,6 +83,14 @@ std::optional<std::string> CheckOutputsApart(const std::vector<NamedFile>& outpu
             if (SameFile(key, KeyOf(input.path))) {
                 return output.option + " " + output.path + " would overwrite the file of " +
                        input.option + " " + input.path;
+            }
+        }
+        if (!key.characterDevice) {
+            for (const std::string& mapped : mapped) {
+                if (SameFile(key, KeyOf(mapped))) {
+                    return output.option + " " + output.path + " would overwrite " + mapped +
+                           ", which the run has loaded";
+                }
             }
         }
         if (IsConfigurationFile(key, configFolder)) {
@@ -97,22 +107,50 @@ std::optional<std::string> CheckOutputsApart(const std::vector<NamedFile>& outpu
     return std::nullopt;
 }
 
+// A check that makes no file: a run killed during it leaves nothing behind.
 std::optional<std::string> CheckWritableFile(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            return std::string("it is a folder");
+        }
+        if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            return std::string(std::strerror(errno));
+        }
+        if (!S_ISREG(status.st_mode)) {
+            return std::nullopt;  // a device or FIFO is written in place
+        }
+    }
+    // The output is written beside its target and renamed over it: its folder must take files.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return std::string("it is a folder");
+    std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    if (error) {
+        target = path;
     }
-    const bool existed = std::filesystem::exists(path, error);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, kNewFileMode);
-    if (fd < 0) {
+    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         return std::string(std::strerror(errno));
-    }
-    close(fd);
-    if (!existed) {
-        unlink(path.c_str());
     }
     return std::nullopt;
 }
+
+namespace {
+
+// Earlier versions probed a folder with an empty file of this name, which a kill left.
+void RemoveLeftProbes(const std::string& folder) {
+    const std::string prefix = ".orvalis-sim-probe-";
+    constexpr std::size_t kUniqueCharacters = 6;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + kUniqueCharacters &&
+            entry.is_regular_file(error) && entry.file_size(error) == 0) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
+}  // namespace
 
 std::optional<std::string> PrepareWritableFolder(const std::string& folder) {
     std::error_code error;
@@ -123,15 +161,10 @@ std::optional<std::string> PrepareWritableFolder(const std::string& folder) {
     if (!std::filesystem::is_directory(folder, error)) {
         return std::string("it is not a folder");
     }
-    std::string pattern = folder + "/.orvalis-sim-probe-XXXXXX";
-    std::vector<char> probe(pattern.begin(), pattern.end());
-    probe.push_back('\0');
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) {
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         return std::string(std::strerror(errno));
     }
-    close(fd);
-    unlink(probe.data());
+    RemoveLeftProbes(folder);
     return std::nullopt;
 }
 

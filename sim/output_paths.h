@@ -8,8 +8,7 @@
 
 namespace sim {
 
-// Null when the file can be written; otherwise why not. Leaves no file behind that was
-// not there before.
+// Null when the file can be written; otherwise why not. Makes no file.
 std::optional<std::string> CheckWritableFile(const std::string& path);
 
 // A file the run names on its command line: the option and the path given to it.
@@ -18,7 +17,8 @@ struct NamedFile {
     std::string path;
 };
 
-// Null when every output is a file of its own: none is an input, a file of the loader's
+// Null when every output is a file of its own: none is an input, a file the process has
+// mapped (the simulator, the stand-in loader and game, their libraries), a file of the loader's
 // configuration folder named like a configuration file (or any file linked to one in it),
 // nor another output (a character device such as /dev/null may be shared). Otherwise the
 // one line that says which.
@@ -26,7 +26,8 @@ std::optional<std::string> CheckOutputsApart(const std::vector<NamedFile>& outpu
                                              const std::vector<NamedFile>& inputs,
                                              const std::string& configFolder);
 
-// Creates the folder when it is missing; null when files can be written in it.
+// Creates the folder when it is missing; null when files can be written in it. Makes no
+// file, and removes the empty probe files that earlier versions could leave.
 std::optional<std::string> PrepareWritableFolder(const std::string& folder);
 
 }  // namespace sim

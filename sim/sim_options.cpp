@@ -200,6 +200,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         options.trace = trace;
     }
     if (unloadOption->count() > 0) {
+        if (options.WithoutPlugin()) {
+            parsed.text = "--unload-after needs a plug-in to unload: --plugin none loads none";
+            return parsed;
+        }
         if (unloadAfter >= options.FrameCount()) {
             parsed.text = "--unload-after " + std::to_string(unloadAfter) +
                           " leaves no frame to run after the unload: the run has " +

@@ -5,15 +5,36 @@
 
 #include "trace_json.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace sim {
 namespace {
+
+// Numbers are read as doubles, so that one beyond a float is named rather than overflowing,
+// and are narrowed only after their range is checked.
+using ReadJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                      std::int64_t, std::uint64_t, double>;
+
+// Far more than a world of 620 pickups and every model the game holds takes; read before
+// parsing, so that a huge file is refused before it costs memory and time.
+constexpr std::size_t kLargestWorldBytes = 1024 * 1024;
+constexpr int kDeepestNesting = 32;  // a world needs 5 levels
+// How far from the origin a position, box corner or matrix entry may lie: more than a game's
+// map spans, and small enough that the game's sums and differences of them stay finite.
+constexpr double kWorldReach = 100000.0;
+constexpr double kDegreesPerTurn = 360.0;
+constexpr const char* kDumpWorldHint =
+    " (orvalis-sim --dump-world FILE writes the built-in world as a valid file to start from)";
 
 // A field that is not as it must be: the text says which and why.
 struct Invalid {
@@ -30,17 +51,20 @@ const std::set<std::string> kObjectFields = {"model", "position", "heading", "ma
                                              "objectState"};
 const std::set<std::string> kMatrixFields = {"row0", "row1", "row2"};
 
+// A field's name as JSON writes it: a name from the file with a line break in it stays on
+// the error's one line.
 std::string Quoted(const std::string& field) {
-    return "\"" + field + "\"";
+    return ReadJson(field).dump();
 }
 
-std::string Shown(const Json& value) {
+std::string Shown(const ReadJson& value) {
     std::string text = value.dump();
     constexpr std::size_t kLongest = 40;
     return text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
 }
 
-void CheckFields(const Json& object, const std::set<std::string>& known, const std::string& where) {
+void CheckFields(const ReadJson& object, const std::set<std::string>& known,
+                 const std::string& where) {
     for (const auto& [field, value] : object.items()) {
         if (known.count(field) == 0) {
             std::string list;
@@ -52,21 +76,22 @@ void CheckFields(const Json& object, const std::set<std::string>& known, const s
     }
 }
 
-const Json* Field(const Json& object, const std::string& field) {
+const ReadJson* Field(const ReadJson& object, const std::string& field) {
     const auto found = object.find(field);
     return found == object.end() ? nullptr : &*found;
 }
 
-const Json& Required(const Json& object, const std::string& field, const std::string& where) {
-    const Json* value = Field(object, field);
+const ReadJson& Required(const ReadJson& object, const std::string& field,
+                         const std::string& where) {
+    const ReadJson* value = Field(object, field);
     if (value == nullptr) {
         throw Invalid{where + Quoted(field) + " is missing"};
     }
     return *value;
 }
 
-long long WholeNumber(const Json& value, long long least, long long most, const std::string& field,
-                      const std::string& where) {
+long long WholeNumber(const ReadJson& value, long long least, long long most,
+                      const std::string& field, const std::string& where) {
     const bool whole = value.is_number_integer();
     const long long number =
         !whole ? 0
@@ -83,36 +108,57 @@ long long WholeNumber(const Json& value, long long least, long long most, const 
     return number;
 }
 
-float Number(const Json& value, const std::string& field, const std::string& where) {
-    if (!value.is_number() || !std::isfinite(value.get<float>())) {
+double FiniteNumber(const ReadJson& value, const std::string& field, const std::string& where) {
+    if (!value.is_number() || !std::isfinite(value.get<double>())) {
         throw Invalid{where + Quoted(field) + " must be a finite number, not " + Shown(value)};
     }
-    return value.get<float>();
+    return value.get<double>();
 }
 
-CVector Vector(const Json& value, const std::string& field, const std::string& where) {
+std::string ReachText() {
+    return std::to_string(static_cast<long long>(kWorldReach));
+}
+
+// A coordinate (metres) or a matrix entry, within the world's reach.
+float Coordinate(const ReadJson& value, const std::string& field, const std::string& where) {
+    const bool number = value.is_number();
+    const double coordinate = number ? value.get<double>() : 0.0;
+    if (!number || !(coordinate >= -kWorldReach && coordinate <= kWorldReach)) {
+        throw Invalid{where + Quoted(field) + " must be a number from -" + ReachText() + " to " +
+                      ReachText() + ", not " + Shown(value)};
+    }
+    return static_cast<float>(coordinate);
+}
+
+CVector Vector(const ReadJson& value, const std::string& field, const std::string& where) {
     if (!value.is_array() || value.size() != 3) {
         throw Invalid{where + Quoted(field) + " must be three numbers [x, y, z], not " +
                       Shown(value)};
     }
-    return {Number(value[0], field + "[0]", where), Number(value[1], field + "[1]", where),
-            Number(value[2], field + "[2]", where)};
+    return {Coordinate(value[0], field + "[0]", where), Coordinate(value[1], field + "[1]", where),
+            Coordinate(value[2], field + "[2]", where)};
 }
 
-bool Switch(const Json& value, const std::string& field, const std::string& where) {
+// Any finite heading, reduced to one turn before it becomes a float, so that the game's
+// conversion to radians cannot overflow; a heading within a turn is kept as it is.
+float Heading(const ReadJson& value, const std::string& where) {
+    return static_cast<float>(std::fmod(FiniteNumber(value, "heading", where), kDegreesPerTurn));
+}
+
+bool Switch(const ReadJson& value, const std::string& field, const std::string& where) {
     if (!value.is_boolean()) {
         throw Invalid{where + Quoted(field) + " must be true or false, not " + Shown(value)};
     }
     return value.get<bool>();
 }
 
-void RequireObject(const Json& value, const std::string& what, const std::string& where) {
+void RequireObject(const ReadJson& value, const std::string& what, const std::string& where) {
     if (!value.is_object()) {
         throw Invalid{where + what + " must be an object {...}, not " + Shown(value)};
     }
 }
 
-SceneModel ModelOf(const Json& entry, std::size_t index) {
+SceneModel ModelOf(const ReadJson& entry, std::size_t index) {
     std::string where = "models[" + std::to_string(index) + "]: ";
     RequireObject(entry, "the model", where);
     SceneModel model;
@@ -120,7 +166,7 @@ SceneModel ModelOf(const Json& entry, std::size_t index) {
         WholeNumber(Required(entry, "model", where), 0, 65535, "model", where));
     where = "models[" + std::to_string(index) + "] (model " + std::to_string(model.model) + "): ";
     CheckFields(entry, kModelFields, where);
-    const Json& box = Required(entry, "box", where);
+    const ReadJson& box = Required(entry, "box", where);
     if (box.is_null()) {
         model.hasBox = false;
         return model;
@@ -132,7 +178,7 @@ SceneModel ModelOf(const Json& entry, std::size_t index) {
     return model;
 }
 
-SceneMatrix MatrixOf(const Json& value, const std::string& where) {
+SceneMatrix MatrixOf(const ReadJson& value, const std::string& where) {
     RequireObject(
         value, Quoted("matrix") + " ({\"row0\": [...], \"row1\": [...], \"row2\": [...]})", where);
     const std::string inside = where + "\"matrix\": ";
@@ -142,20 +188,20 @@ SceneMatrix MatrixOf(const Json& value, const std::string& where) {
             Vector(Required(value, "row2", inside), "row2", inside)};
 }
 
-void ReadObject(const Json& entry, ScenePickup& pickup, const std::string& where) {
+void ReadObject(const ReadJson& entry, ScenePickup& pickup, const std::string& where) {
     pickup.position = Vector(Required(entry, "position", where), "position", where);
-    if (const Json* state = Field(entry, "objectState")) {
+    if (const ReadJson* state = Field(entry, "objectState")) {
         pickup.objectState = static_cast<std::int32_t>(
             WholeNumber(*state, std::numeric_limits<std::int32_t>::min(),
                         std::numeric_limits<std::int32_t>::max(), "objectState", where));
     }
-    const Json* heading = Field(entry, "heading");
-    const Json* matrix = Field(entry, "matrix");
+    const ReadJson* heading = Field(entry, "heading");
+    const ReadJson* matrix = Field(entry, "matrix");
     if (heading != nullptr && matrix != nullptr) {
         throw Invalid{where + "give \"heading\" or \"matrix\", not both"};
     }
     if (heading != nullptr) {
-        pickup.headingDegrees = Number(*heading, "heading", where);
+        pickup.headingDegrees = Heading(*heading, where);
     }
     if (matrix != nullptr) {
         pickup.hasMatrix = true;
@@ -163,26 +209,22 @@ void ReadObject(const Json& entry, ScenePickup& pickup, const std::string& where
     }
 }
 
-ScenePickup PickupOf(const Json& entry, std::size_t index) {
+ScenePickup PickupOf(const ReadJson& entry, std::size_t index) {
     std::string where = "pickups[" + std::to_string(index) + "]: ";
     RequireObject(entry, "the pickup", where);
     ScenePickup pickup;
     pickup.slot = static_cast<int>(index);
-    if (const Json* slot = Field(entry, "slot")) {
+    if (const ReadJson* slot = Field(entry, "slot")) {
         pickup.slot = static_cast<int>(
             WholeNumber(*slot, 0, host_locations::kPickupCount - 1, "slot", where));
-    } else if (index >= static_cast<std::size_t>(host_locations::kPickupCount)) {
-        throw Invalid{where + "the game's table has slots 0 to " +
-                      std::to_string(host_locations::kPickupCount - 1) +
-                      ": give this pickup a \"slot\" of its own"};
     }
-    const Json* object = Field(entry, "object");
+    const ReadJson* object = Field(entry, "object");
     if (object != nullptr) {
         pickup.hasObject = Switch(*object, "object", where);
     }
     where = "pickups[" + std::to_string(index) + "] (slot " + std::to_string(pickup.slot);
     if (pickup.hasObject) {
-        const Json* model = Field(entry, "model");
+        const ReadJson* model = Field(entry, "model");
         if (model != nullptr && model->is_number_unsigned() &&
             model->get<std::uint64_t>() < 65536) {
             where += ", model " + std::to_string(model->get<std::uint64_t>());
@@ -190,10 +232,10 @@ ScenePickup PickupOf(const Json& entry, std::size_t index) {
     }
     where += "): ";
     CheckFields(entry, kPickupFields, where);
-    if (const Json* flags = Field(entry, "flags")) {
+    if (const ReadJson* flags = Field(entry, "flags")) {
         pickup.flags = static_cast<std::uint8_t>(WholeNumber(*flags, 0, 255, "flags", where));
     }
-    if (const Json* glowByte = Field(entry, "glowByte")) {
+    if (const ReadJson* glowByte = Field(entry, "glowByte")) {
         pickup.glowByte =
             static_cast<std::uint8_t>(WholeNumber(*glowByte, 0, 255, "glowByte", where));
     }
@@ -212,9 +254,9 @@ ScenePickup PickupOf(const Json& entry, std::size_t index) {
     return pickup;
 }
 
-const Json& ArrayField(const Json& top, const std::string& field) {
-    static const Json kEmpty = Json::array();
-    const Json* value = Field(top, field);
+const ReadJson& ArrayField(const ReadJson& top, const std::string& field) {
+    static const ReadJson kEmpty = ReadJson::array();
+    const ReadJson* value = Field(top, field);
     if (value == nullptr) {
         return kEmpty;
     }
@@ -224,19 +266,19 @@ const Json& ArrayField(const Json& top, const std::string& field) {
     return *value;
 }
 
-Scene SceneFromJson(const Json& top) {
+Scene SceneFromJson(const ReadJson& top) {
     RequireObject(top, "the world", "");
     CheckFields(top, kTopFields, "");
     Scene scene;
     scene.camera = Vector(Required(top, "camera", ""), "camera", "");
-    if (const Json* clock = Field(top, "clockStartMs")) {
+    if (const ReadJson* clock = Field(top, "clockStartMs")) {
         scene.clockStartMs = static_cast<std::uint32_t>(
             WholeNumber(*clock, 0, std::numeric_limits<std::uint32_t>::max(), "clockStartMs", ""));
     }
-    if (const Json* cutscene = Field(top, "cutscene")) {
+    if (const ReadJson* cutscene = Field(top, "cutscene")) {
         scene.cutscene = Switch(*cutscene, "cutscene", "");
     }
-    const Json& models = ArrayField(top, "models");
+    const ReadJson& models = ArrayField(top, "models");
     if (models.size() > static_cast<std::size_t>(karvo::kMaxModelInfos)) {
         throw Invalid{"\"models\" lists " + std::to_string(models.size()) +
                       " models; the game holds at most " + std::to_string(karvo::kMaxModelInfos)};
@@ -254,7 +296,13 @@ Scene SceneFromJson(const Json& top) {
     if (Field(top, "pickups") == nullptr) {
         throw Invalid{"\"pickups\" is missing"};
     }
-    const Json& pickups = ArrayField(top, "pickups");
+    const ReadJson& pickups = ArrayField(top, "pickups");
+    if (pickups.size() > static_cast<std::size_t>(host_locations::kPickupCount)) {
+        throw Invalid{"\"pickups\" lists " + std::to_string(pickups.size()) +
+                      " pickups; the game's table holds " +
+                      std::to_string(host_locations::kPickupCount) + " (slots 0 to " +
+                      std::to_string(host_locations::kPickupCount - 1) + ")"};
+    }
     std::map<int, std::size_t> slotAt;
     for (std::size_t i = 0; i < pickups.size(); ++i) {
         scene.pickups.push_back(PickupOf(pickups[i], i));
@@ -317,37 +365,128 @@ std::string ListText(const std::vector<Item>& items, ToJson toJson) {
     return text + "  ]";
 }
 
+// Refuses, while the parser reads, a nesting deeper than a world has (before it costs stack)
+// and a key given twice in one object (a JSON reader would silently keep only one).
+class ParseGuard {
+public:
+    bool operator()(int depth, nlohmann::detail::parse_event_t event, ReadJson& parsed) {
+        using Event = nlohmann::detail::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) &&
+            depth >= kDeepestNesting) {
+            throw Invalid{"lists and objects nest deeper than " + std::to_string(kDeepestNesting) +
+                          " levels; a world needs 5"};
+        }
+        if (event == Event::object_start) {
+            keys_.emplace_back();
+        } else if (event == Event::object_end && !keys_.empty()) {
+            keys_.pop_back();
+        } else if (event == Event::key && !keys_.empty()) {
+            const std::string key = parsed.get<std::string>();
+            if (!keys_.back().insert(key).second) {
+                throw Invalid{"the field " + Quoted(key) +
+                              " is given twice in one object; give each field once"};
+            }
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::set<std::string>> keys_;  // the keys of each object being read
+};
+
+// The library's text begins with its own error number in brackets: leave that out.
+std::string WithoutErrorNumber(const std::string& what) {
+    const auto bracket = what.find("] ");
+    return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
+// UTF-16 text, as an editor's "Unicode" saves it: a byte-order mark or a NUL in the first
+// character.
+bool LooksLikeUtf16(const std::string& text) {
+    if (text.size() < 2) {
+        return false;
+    }
+    const auto first = static_cast<unsigned char>(text[0]);
+    const auto second = static_cast<unsigned char>(text[1]);
+    return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF) || first == 0 ||
+           second == 0;
+}
+
+WorldFileRead Failed(std::string error) {
+    return {std::nullopt, std::move(error) + kDumpWorldHint};
+}
+
+WorldFileRead TooLarge(const std::string& name) {
+    return Failed(name + ": the file is larger than a world can be (" +
+                  std::to_string(kLargestWorldBytes / 1024) + " KiB)");
+}
+
 }  // namespace
 
 WorldFileRead ParseWorld(const std::string& text, const std::string& name) {
-    WorldFileRead read;
-    Json top;
-    try {
-        top = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        // The library's text begins with its own error number in brackets: leave that out.
-        const std::string what = error.what();
-        const auto bracket = what.find("] ");
-        read.error = name + ": not a JSON document: " +
-                     (bracket == std::string::npos ? what : what.substr(bracket + 2));
-        return read;
+    if (LooksLikeUtf16(text)) {
+        return Failed(name + ": the file is UTF-16 text (saved as \"Unicode\"); save it as UTF-8");
     }
+    if (text.size() > kLargestWorldBytes) {
+        return TooLarge(name);
+    }
+    ReadJson top;
+    try {
+        ParseGuard guard;
+        top = ReadJson::parse(text, std::ref(guard));
+    } catch (const Invalid& invalid) {
+        return Failed(name + ": " + invalid.text);
+    } catch (const ReadJson::exception& error) {
+        return Failed(name + ": not a JSON document: " + WithoutErrorNumber(error.what()));
+    }
+    WorldFileRead read;
     try {
         read.scene = SceneFromJson(top);
     } catch (const Invalid& invalid) {
-        read.error = name + ": " + invalid.text;
+        return Failed(name + ": " + invalid.text);
     }
     return read;
 }
 
 WorldFileRead ReadWorldFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {std::nullopt, "cannot read the world " + path + ": no such file or not readable"};
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        return Failed("cannot read the world " + path + ": " + std::strerror(errno));
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        return {std::nullopt, "cannot read the world " + path};
+    struct stat status {};
+    std::string text;
+    std::string why;
+    if (fstat(descriptor, &status) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        why = "it is a folder, not a world file";
+    } else if (!S_ISREG(status.st_mode)) {
+        why = "it is not a regular file";
+    } else if (static_cast<std::uintmax_t>(status.st_size) > kLargestWorldBytes) {
+        close(descriptor);
+        return TooLarge(path);
+    } else {
+        // One byte beyond the largest world tells a file that grew since fstat.
+        text.resize(kLargestWorldBytes + 1);
+        std::size_t length = 0;
+        while (length < text.size()) {
+            const ssize_t got = read(descriptor, text.data() + length, text.size() - length);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                why = std::strerror(errno);
+            }
+            if (got <= 0) {
+                break;
+            }
+            length += static_cast<std::size_t>(got);
+        }
+        text.resize(length);
+    }
+    close(descriptor);
+    if (!why.empty()) {
+        return Failed("cannot read the world " + path + ": " + why);
     }
     return ParseWorld(text, path);
 }

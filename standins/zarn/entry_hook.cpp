@@ -97,8 +97,24 @@ std::string FindBranchBack(const FunctionExtent& function, std::uintptr_t entry,
     return {};
 }
 
+// An entry hooked already whose jump the new one would displace (hooking f + 4, then f).
+std::string FindHookedEntryInside(std::uintptr_t entry, std::size_t displacedBytes) {
+    for (const auto& [hookedEntry, hooked] : HookedEntries()) {
+        if (hookedEntry > entry && hookedEntry < entry + displacedBytes) {
+            return "its " + std::to_string(displacedBytes) + " displaced bytes cover " +
+                   OffsetText(From(hookedEntry, entry)) + ", the entry of the hook of " +
+                   hooked.function;
+        }
+    }
+    return {};
+}
+
 HookResult Chain(std::uintptr_t entry, HookedEntry& hooked, std::uintptr_t replacement) {
     const std::uintptr_t previous = hooked.replacement;
+    if (replacement == previous) {
+        // Its original would be itself: every call would recurse until the stack ends.
+        return Refused("its replacement is the function its entry runs already");
+    }
     const auto* word = reinterpret_cast<const unsigned char*>(&replacement);
     if (!OverwriteCode(entry + kEntryJumpTargetOffset, {word, sizeof replacement})) {
         return Refused("its code cannot be made writable");
@@ -120,9 +136,15 @@ HookResult HookFresh(std::uintptr_t entry, std::uintptr_t replacement,
     if (!displaced.refusal.empty()) {
         return Refused(displaced.refusal);
     }
-    if (std::string branchBack = FindBranchBack(function, entry, displaced.bytes);
-        !branchBack.empty()) {
-        return Refused(branchBack);
+    const std::span<const cs_insn> instructions =
+        displaced.disassembly.Instructions().first(displaced.count);
+    for (std::string refusal :
+         {FindHookedEntryInside(entry, displaced.bytes),
+          FindReferenceIntoJump(instructions, entry, kEntryJumpBytes, PcRelativeData),
+          FindBranchBack(function, entry, displaced.bytes)}) {
+        if (!refusal.empty()) {
+            return Refused(refusal);
+        }
     }
     const auto pageBytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::uintptr_t trampoline = MapNear(entry, kTrampolineReach, pageBytes);
@@ -130,8 +152,7 @@ HookResult HookFresh(std::uintptr_t entry, std::uintptr_t replacement,
         return Refused("no memory for its trampoline can be had within reach of the entry");
     }
     const RelocatedCode relocated =
-        RelocateDisplaced(displaced.disassembly.Instructions().first(displaced.count), entry,
-                          displaced.bytes, trampoline);
+        RelocateDisplaced(instructions, entry, displaced.bytes, trampoline);
     std::string refusal = relocated.refusal;
     if (refusal.empty() && relocated.code.size() > pageBytes) {
         refusal = "its trampoline does not fit in a page";
@@ -174,6 +195,10 @@ HookResult HookEntry(std::uintptr_t entry, std::uintptr_t replacement,
             return Refused("it lies in the bytes that the hook of " + hooked.function +
                            " displaced");
         }
+    }
+    // Before decoding: the jump of a hook inside the bytes is no code to decode.
+    if (std::string inside = FindHookedEntryInside(entry, kEntryJumpBytes); !inside.empty()) {
+        return Refused(inside);
     }
     return HookFresh(entry, replacement, function);
 }

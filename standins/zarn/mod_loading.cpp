@@ -2,7 +2,11 @@
 // then let it start; and letting it go again.
 #include "zarn_loader.h"
 
+#include "plugin_crash_report.h"
+#include "started_plugins.h"
+
 #include <dlfcn.h>
+#include <link.h>
 
 namespace zarn_loader {
 namespace {
@@ -26,9 +30,33 @@ ModLoadResult Refuse(ModLoadResult result, ModLoadStatus status, std::string err
     return result;
 }
 
+// The plug-in's own definition of an entry point, or null with the reason. dlsym on its
+// handle also searches the libraries it needs: a plug-in linked to another plug-in would
+// otherwise borrow that one's entry points.
+void* OwnEntryPoint(void* handle, const char* name, std::string& whyNot) {
+    void* symbol = dlsym(handle, name);
+    if (symbol == nullptr) {
+        whyNot = std::string("has no entry point ") + name;
+        return nullptr;
+    }
+    link_map* own = nullptr;
+    Dl_info info{};
+    link_map* owner = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 ||
+        dladdr1(symbol, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 ||
+        owner != own) {
+        const char* from = info.dli_fname != nullptr ? info.dli_fname : "another library";
+        whyNot = std::string("has no entry point ") + name + " of its own (the one found is " +
+                 from + "'s; every plug-in defines all three)";
+        return nullptr;
+    }
+    return symbol;
+}
+
 }  // namespace
 
 ModLoadResult LoadMod(const std::string& path, const std::string& expectedGame) {
+    InstallPluginCrashReport();
     ModLoadResult result;
     result.handle = dlopen(path.c_str(), RTLD_NOW);
     if (result.handle == nullptr) {
@@ -36,26 +64,45 @@ ModLoadResult LoadMod(const std::string& path, const std::string& expectedGame) 
         return Refuse(result, ModLoadStatus::kCannotLoad,
                       "cannot load plug-in " + path + ": " + (reason ? reason : "unknown error"));
     }
-    auto getModInfo = reinterpret_cast<GetModInfoFn>(dlsym(result.handle, kGetModInfo));
-    auto needGame = reinterpret_cast<NeedGameFn>(dlsym(result.handle, kNeedGame));
-    auto onModLoad = reinterpret_cast<OnModLoadFn>(dlsym(result.handle, kOnModLoad));
-    for (const auto& [name, found] :
-         {std::pair{kGetModInfo, getModInfo != nullptr}, std::pair{kNeedGame, needGame != nullptr},
-          std::pair{kOnModLoad, onModLoad != nullptr}}) {
-        if (!found) {
+    // The same library again (by any path) gets the same handle: a second start would run
+    // its OnModLoad again and chain its hooks onto themselves.
+    if (const char* started = StartedPluginPath(result.handle)) {
+        return Refuse(result, ModLoadStatus::kStartedAlready,
+                      "plug-in " + path + " is started already, as " + started);
+    }
+    void* found[3] = {};
+    const char* names[3] = {kGetModInfo, kNeedGame, kOnModLoad};
+    for (int i = 0; i < 3; ++i) {
+        std::string whyNot;
+        found[i] = OwnEntryPoint(result.handle, names[i], whyNot);
+        if (found[i] == nullptr) {
             return Refuse(result, ModLoadStatus::kMissingEntryPoint,
-                          "plug-in " + path + " has no entry point " + name);
+                          "plug-in " + path + " " + whyNot);
         }
     }
-    result.modInfo = getModInfo();
-    const char* game = needGame();
+    const auto getModInfo = reinterpret_cast<GetModInfoFn>(found[0]);
+    const auto needGame = reinterpret_cast<NeedGameFn>(found[1]);
+    const auto onModLoad = reinterpret_cast<OnModLoadFn>(found[2]);
+    const char* game = nullptr;
+    {
+        const PluginEntryCall call(path.c_str(), kGetModInfo);
+        result.modInfo = getModInfo();
+    }
+    {
+        const PluginEntryCall call(path.c_str(), kNeedGame);
+        game = needGame();
+    }
     result.game = game != nullptr ? game : "";
     if (result.game != expectedGame) {
         return Refuse(result, ModLoadStatus::kWrongGame,
                       "plug-in " + path + " needs the game \"" + result.game + "\", not \"" +
                           expectedGame + "\"");
     }
-    onModLoad();
+    AddStartedPlugin(result.handle, path);
+    {
+        const PluginEntryCall call(path.c_str(), kOnModLoad);
+        onModLoad();
+    }
     result.status = ModLoadStatus::kLoaded;
     return result;
 }
@@ -67,6 +114,7 @@ bool UnloadMod(ModLoadResult& mod) {
     if (dlclose(mod.handle) != 0) {
         return false;
     }
+    RemoveStartedPlugin(mod.handle);
     mod.status = ModLoadStatus::kUnloaded;
     mod.handle = nullptr;
     mod.modInfo = nullptr;  // it lay in the library just closed

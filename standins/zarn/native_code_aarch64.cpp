@@ -2,12 +2,12 @@
 // a literal pool behind the trampoline; branches out of the displaced code go through x17
 // (a conditional one skips that jump on the inverted condition), branches among the
 // displaced instructions are pointed at their copies.
-#if defined(__aarch64__)
 #include "native_code.h"
 
 #include <cstring>
+#include <optional>
 
-namespace zarn_loader {
+namespace zarn_loader::aarch64 {
 namespace {
 
 using Word = std::uint32_t;
@@ -15,6 +15,7 @@ using Word = std::uint32_t;
 constexpr std::size_t kWordBytes = 4;
 constexpr std::size_t kLiteralBytes = 8;
 constexpr unsigned kScratch = 17;  // x17, free to use across a branch by the procedure call rules
+constexpr unsigned kZeroRegister = 31;
 
 constexpr Word kLoadLiteral64 = 0x58000000;         // ldr Xt, label
 constexpr Word kBranch = 0x14000000;                // b label
@@ -43,6 +44,8 @@ constexpr Word kLoadS = 0xBD400000;     // ldr St, [Xn]
 constexpr Word kLoadD = 0xFD400000;     // ldr Dt, [Xn]
 constexpr Word kLoadQ = 0x3DC00000;     // ldr Qt, [Xn]
 constexpr unsigned kLiteralOpcShift = 30;
+constexpr Word kLiteralLoadMask = 0x3B000000;
+constexpr Word kLiteralLoadClass = 0x18000000;
 constexpr unsigned kLiteralVectorBit = 26;
 
 enum class Kind {
@@ -70,9 +73,10 @@ const cs_arm64_op* ImmediateOperand(const cs_insn& instruction) {
     return nullptr;
 }
 
+// By its encoding (opc 011 V 00 imm19 Rt): a post-indexed load has an immediate operand
+// too, which is no label.
 bool IsLiteralLoad(const cs_insn& instruction) {
-    const unsigned id = instruction.id;
-    return (id == ARM64_INS_LDR || id == ARM64_INS_LDRSW || id == ARM64_INS_PRFM) &&
+    return (ReadWord(instruction) & kLiteralLoadMask) == kLiteralLoadClass &&
            ImmediateOperand(instruction) != nullptr;
 }
 
@@ -110,27 +114,104 @@ Kind KindOf(const cs_insn& instruction) {
     return instruction.id == ARM64_INS_BL ? Kind::kCall : Kind::kBranch;
 }
 
-// Words in the trampoline for one displaced instruction; a branch to a displaced
-// instruction stays one word, pointed at the copy.
-std::size_t WordsFor(Kind kind, bool internal) {
-    switch (kind) {
-        case Kind::kCopy:
-        case Kind::kAddress:
-            return 1;
-        case Kind::kBranch:
-        case Kind::kCall:
-        case Kind::kLiteralLoad:
-            return internal && kind != Kind::kLiteralLoad ? 1 : 2;
-        case Kind::kConditional:
-            return internal ? 1 : 3;
-    }
-    return 1;
-}
-
 bool FitsSigned(std::int64_t value, unsigned bits) {
     const std::int64_t limit = std::int64_t{1} << (bits - 1);
     return value >= -limit && value < limit;
 }
+
+// What one displaced instruction becomes, decided once: the size of the trampoline and its
+// emission both follow from it, so they cannot disagree.
+struct Plan {
+    Kind kind = Kind::kCopy;
+    bool internal = false;      // a branch to another displaced instruction
+    std::size_t words = 1;      // words of code in the trampoline
+    std::size_t literals = 0;   // 8-byte words in the pool behind the code
+    std::size_t firstWord = 0;  // where its code starts in the trampoline
+    std::size_t firstLiteral = 0;
+};
+
+Plan PlanFor(Kind kind, bool internal) {
+    switch (kind) {
+        case Kind::kCopy:
+            return {kind, false, 1, 0};
+        case Kind::kAddress:
+            return {kind, false, 1, 1};
+        case Kind::kLiteralLoad:
+            return {kind, false, 2, 1};
+        case Kind::kBranch:
+        case Kind::kCall:
+            return internal ? Plan{kind, true, 1, 0} : Plan{kind, false, 2, 1};
+        case Kind::kConditional:
+            return internal ? Plan{kind, true, 1, 0} : Plan{kind, false, 3, 1};
+    }
+    return {};
+}
+
+bool UsesScratch(const cs_insn& instruction) {
+    const cs_arm64& arm64 = instruction.detail->arm64;
+    const auto isScratch = [](unsigned reg) {
+        return reg == ARM64_REG_X17 || reg == ARM64_REG_W17;
+    };
+    for (std::uint8_t i = 0; i < arm64.op_count; ++i) {
+        const cs_arm64_op& operand = arm64.operands[i];
+        if ((operand.type == ARM64_OP_REG && isScratch(operand.reg)) ||
+            (operand.type == ARM64_OP_MEM &&
+             (isScratch(operand.mem.base) || isScratch(operand.mem.index)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the relocation of a literal load goes through x17: all but the integer loads,
+// which use their own target register for the address, unless it is the zero register
+// (as a base, register 31 is the stack pointer).
+bool LoadsThroughScratch(Word word) {
+    const bool vector = ((word >> kLiteralVectorBit) & 1u) != 0;
+    return vector || word >> kLiteralOpcShift == 3 || (word & kRegisterMask) == kZeroRegister;
+}
+
+// Writes words and literals into a buffer of the planned size; a write beyond the planned
+// part of the buffer is refused instead of made.
+class Cursor {
+public:
+    Cursor(std::size_t poolOffset, std::size_t bytes) : poolOffset_(poolOffset), code_(bytes) {}
+
+    bool Overran() const { return overran_; }
+    std::size_t NextWord() const { return word_; }
+    void MoveTo(std::size_t word, std::size_t literal) {
+        word_ = word;
+        literal_ = literal;
+    }
+    std::size_t LiteralOffset() const { return poolOffset_ + literal_ * kLiteralBytes; }
+
+    void Put(std::uint32_t word) {
+        if ((word_ + 1) * kWordBytes > poolOffset_) {
+            overran_ = true;
+            return;
+        }
+        std::memcpy(&code_[word_ * kWordBytes], &word, sizeof word);
+        ++word_;
+    }
+
+    void PutLiteral(std::uint64_t value) {
+        if (LiteralOffset() + kLiteralBytes > code_.size()) {
+            overran_ = true;
+            return;
+        }
+        std::memcpy(&code_[LiteralOffset()], &value, sizeof value);
+        ++literal_;
+    }
+
+    std::vector<unsigned char> Take() { return std::move(code_); }
+
+private:
+    std::size_t poolOffset_;
+    std::vector<unsigned char> code_;
+    std::size_t word_ = 0;
+    std::size_t literal_ = 0;
+    bool overran_ = false;
+};
 
 class Writer {
 public:
@@ -140,60 +221,102 @@ public:
         std::size_t words = 0;
         std::size_t literals = 0;
         for (const cs_insn& instruction : displaced_) {
-            copies_.push_back(words);
-            const Kind kind = KindOf(instruction);
-            words += WordsFor(kind, IsInternal(instruction));
-            literals += kind == Kind::kCopy || (IsInternal(instruction) && kind != Kind::kAddress &&
-                                                kind != Kind::kLiteralLoad)
-                            ? 0
-                            : 1;
+            Plan plan = PlanFor(KindOf(instruction), IsInternal(instruction));
+            plan.firstWord = words;
+            plan.firstLiteral = literals;
+            words += plan.words;
+            literals += plan.literals;
+            plans_.push_back(plan);
         }
         const std::uintptr_t back = entry_ + length_;
         const auto backDistance =
             static_cast<std::int64_t>(back - (trampoline_ + words * kWordBytes));
         backByBranch_ = FitsSigned(backDistance / static_cast<std::int64_t>(kWordBytes), 26);
+        backWord_ = words;
+        backLiteral_ = literals;
+        refusal_ = FindScratchInUse(!backByBranch_);
+        for (std::size_t i = 0; i < plans_.size() && refusal_.empty(); ++i) {
+            // Code that calls its own next words reads its address from x30 (bl; mov): from
+            // the trampoline that address would be the trampoline's.
+            if (plans_[i].kind == Kind::kCall && plans_[i].internal) {
+                refusal_ = "the call at " +
+                           OffsetText(static_cast<std::int64_t>(displaced_[i].address - entry_)) +
+                           " targets the displaced code itself, so its return address would lie "
+                           "in the trampoline";
+            }
+        }
         words += backByBranch_ ? 1 : 2;
         literals += backByBranch_ ? 0 : 1;
         // The pool starts on an 8-byte boundary behind the code.
-        poolOffset_ = (words * kWordBytes + kLiteralBytes - 1) / kLiteralBytes * kLiteralBytes;
-        code_.resize(poolOffset_ + literals * kLiteralBytes);
+        const std::size_t poolOffset =
+            (words * kWordBytes + kLiteralBytes - 1) / kLiteralBytes * kLiteralBytes;
+        cursor_.emplace(poolOffset, poolOffset + literals * kLiteralBytes);
     }
 
     RelocatedCode Write() {
+        if (!refusal_.empty()) {
+            return {{}, refusal_, {}};
+        }
         for (std::size_t i = 0; i < displaced_.size() && refusal_.empty(); ++i) {
-            WriteOne(displaced_[i], copies_[i]);
+            WriteOne(displaced_[i], plans_[i]);
         }
         if (!refusal_.empty()) {
-            return {{}, refusal_};
+            return {{}, refusal_, {}};
         }
+        cursor_->MoveTo(backWord_, backLiteral_);
         const std::uintptr_t back = entry_ + length_;
         if (backByBranch_) {
             PutRelative(kBranch, back, kImm26Mask, 0);
         } else {
             JumpThroughScratch(kBranchToRegister, back);
         }
-        return {std::move(code_), {}};
+        if (cursor_->Overran()) {
+            return {{}, "its relocated code does not fit the space planned for it", {}};
+        }
+        std::vector<CopyEnd> ends;
+        for (std::size_t i = 0; i < displaced_.size(); ++i) {
+            ends.push_back({static_cast<std::size_t>(displaced_[i].address + kWordBytes - entry_),
+                            (plans_[i].firstWord + plans_[i].words) * kWordBytes});
+        }
+        return {cursor_->Take(), {}, std::move(ends)};
     }
 
 private:
+    // The relocation may clobber x17 (the platform lets a veneer do so at any call), but not
+    // under displaced code that itself keeps a value in it.
+    std::string FindScratchInUse(bool backThroughScratch) const {
+        bool needed = backThroughScratch;
+        for (std::size_t i = 0; i < displaced_.size(); ++i) {
+            const Kind kind = plans_[i].kind;
+            needed =
+                needed ||
+                ((kind == Kind::kBranch || kind == Kind::kCall || kind == Kind::kConditional) &&
+                 !plans_[i].internal) ||
+                (kind == Kind::kLiteralLoad && LoadsThroughScratch(ReadWord(displaced_[i])));
+        }
+        for (const cs_insn& instruction : displaced_) {
+            if (needed && instruction.detail != nullptr && UsesScratch(instruction)) {
+                return "the instruction at " +
+                       OffsetText(static_cast<std::int64_t>(instruction.address - entry_)) +
+                       " uses x17, which the relocated code needs as its scratch register";
+            }
+        }
+        return {};
+    }
+
     bool IsInternal(const cs_insn& instruction) const {
         const auto target = DirectBranchTarget(instruction);
         return target && *target >= entry_ && *target < entry_ + length_;
     }
 
-    std::uintptr_t Here() const { return trampoline_ + word_ * kWordBytes; }
+    std::uintptr_t Here() const { return trampoline_ + cursor_->NextWord() * kWordBytes; }
 
-    void Put(Word word) {
-        std::memcpy(&code_[word_ * kWordBytes], &word, sizeof word);
-        ++word_;
-    }
+    void Put(Word word) { cursor_->Put(word); }
 
     // ldr Xt, <next literal in the pool> holding `value`.
     void PutLoadLiteral(unsigned reg, std::uint64_t value) {
-        const std::size_t literalOffset = poolOffset_ + literal_ * kLiteralBytes;
-        std::memcpy(&code_[literalOffset], &value, sizeof value);
-        ++literal_;
-        const std::uintptr_t literal = trampoline_ + literalOffset;
+        const std::uintptr_t literal = trampoline_ + cursor_->LiteralOffset();
+        cursor_->PutLiteral(value);
         const auto words = static_cast<std::int64_t>(literal - Here()) / 4;
         Put(kLoadLiteral64 | ((static_cast<Word>(words) & kImm19Mask) << kImmediateShift) | reg);
     }
@@ -212,7 +335,7 @@ private:
     std::uintptr_t CopyOf(std::uintptr_t target) {
         for (std::size_t i = 0; i < displaced_.size(); ++i) {
             if (displaced_[i].address == target) {
-                return trampoline_ + copies_[i] * kWordBytes;
+                return trampoline_ + plans_[i].firstWord * kWordBytes;
             }
         }
         return 0;  // never: every displaced instruction starts on a word
@@ -247,47 +370,50 @@ private:
                        " has no form through a register";
             return;
         }
-        // An integer load uses its own register for the address; the others use x17.
-        const bool throughTarget = !vector && word >> kLiteralOpcShift != 3;
-        const unsigned base = throughTarget ? target : kScratch;
+        const unsigned base = LoadsThroughScratch(word) ? kScratch : target;
         PutLoadLiteral(base, address);
         const Word load = vector ? kVector[opc] : kGeneral[opc];
         Put(load | (base << kRegisterNShift) | target);
     }
 
-    void WriteOne(const cs_insn& instruction, std::size_t offset) {
+    void WriteOne(const cs_insn& instruction, const Plan& plan) {
         current_ = instruction.address;
-        word_ = offset;
+        cursor_->MoveTo(plan.firstWord, plan.firstLiteral);
         const Word word = ReadWord(instruction);
-        const Kind kind = KindOf(instruction);
-        const bool internal = IsInternal(instruction);
-        switch (kind) {
+        switch (plan.kind) {
             case Kind::kCopy:
                 Put(word);
-                return;
+                break;
             case Kind::kAddress:
                 PutLoadLiteral(word & kRegisterMask,
                                static_cast<std::uint64_t>(ImmediateOperand(instruction)->imm));
-                return;
+                break;
             case Kind::kLiteralLoad:
                 WriteLiteralLoad(word,
                                  static_cast<std::uintptr_t>(ImmediateOperand(instruction)->imm));
-                return;
+                break;
             case Kind::kBranch:
             case Kind::kCall: {
                 const std::uintptr_t target = *DirectBranchTarget(instruction);
-                if (internal) {
-                    PutRelative(kind == Kind::kBranch ? kBranch : kBranchLink, CopyOf(target),
+                if (plan.internal) {
+                    PutRelative(plan.kind == Kind::kBranch ? kBranch : kBranchLink, CopyOf(target),
                                 kImm26Mask, 0);
                 } else {
                     JumpThroughScratch(
-                        kind == Kind::kBranch ? kBranchToRegister : kBranchLinkToRegister, target);
+                        plan.kind == Kind::kBranch ? kBranchToRegister : kBranchLinkToRegister,
+                        target);
                 }
-                return;
+                break;
             }
             case Kind::kConditional:
-                WriteConditional(instruction, word, *DirectBranchTarget(instruction), internal);
-                return;
+                WriteConditional(instruction, word, *DirectBranchTarget(instruction),
+                                 plan.internal);
+                break;
+        }
+        if (refusal_.empty() && cursor_->NextWord() != plan.firstWord + plan.words) {
+            refusal_ = "the instruction at " +
+                       OffsetText(static_cast<std::int64_t>(current_ - entry_)) +
+                       " was not relocated as planned";
         }
     }
 
@@ -295,12 +421,11 @@ private:
     std::uintptr_t entry_;
     std::size_t length_;
     std::uintptr_t trampoline_;
-    std::vector<std::size_t> copies_;  // each displaced instruction's word in the trampoline
+    std::vector<Plan> plans_;  // one per displaced instruction, in order
     bool backByBranch_ = false;
-    std::size_t poolOffset_ = 0;
-    std::vector<unsigned char> code_;
-    std::size_t word_ = 0;     // the next word to write
-    std::size_t literal_ = 0;  // the next literal to fill
+    std::size_t backWord_ = 0;  // where the jump back starts
+    std::size_t backLiteral_ = 0;
+    std::optional<Cursor> cursor_;
     std::uintptr_t current_ = 0;
     std::string refusal_;
 };
@@ -340,10 +465,34 @@ std::optional<std::uintptr_t> DirectBranchTarget(const cs_insn& instruction) {
     return static_cast<std::uintptr_t>(operand->imm);
 }
 
+std::optional<DataReference> PcRelativeData(const cs_insn& instruction) {
+    if (instruction.detail == nullptr) {
+        return std::nullopt;
+    }
+    if (instruction.id == ARM64_INS_ADR) {
+        return DataReference{static_cast<std::uintptr_t>(ImmediateOperand(instruction)->imm), 1,
+                             false};
+    }
+    if (!IsLiteralLoad(instruction)) {
+        return std::nullopt;
+    }
+    // Bytes read by opc for the integer loads (prfm reads nothing) and for the vector ones.
+    static constexpr std::size_t kGeneralBytes[] = {4, 8, 4, 0};
+    static constexpr std::size_t kVectorBytes[] = {4, 8, 16, 0};
+    const Word word = ReadWord(instruction);
+    const unsigned opc = word >> kLiteralOpcShift;
+    const bool vector = ((word >> kLiteralVectorBit) & 1u) != 0;
+    const std::size_t bytes = vector ? kVectorBytes[opc] : kGeneralBytes[opc];
+    if (bytes == 0) {
+        return std::nullopt;
+    }
+    return DataReference{static_cast<std::uintptr_t>(ImmediateOperand(instruction)->imm), bytes,
+                         true};
+}
+
 RelocatedCode RelocateDisplaced(std::span<const cs_insn> displaced, std::uintptr_t entry,
                                 std::size_t length, std::uintptr_t trampoline) {
     return Writer(displaced, entry, length, trampoline).Write();
 }
 
-}  // namespace zarn_loader
-#endif
+}  // namespace zarn_loader::aarch64

@@ -1,6 +1,5 @@
 // x86_64: relative branches get 32-bit displacements from the trampoline (rel8-only ones
 // branch over a near jump), RIP-relative operands get their displacement moved.
-#if defined(__x86_64__)
 #include "native_code.h"
 
 #include <algorithm>
@@ -8,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace zarn_loader {
+namespace zarn_loader::x86_64 {
 namespace {
 
 // jmp [rip+0], followed by the absolute target.
@@ -20,6 +19,10 @@ constexpr unsigned char kTwoByteEscape = 0x0F;
 constexpr unsigned char kJccRel32 = 0x80;  // 0F 80+cc
 constexpr unsigned char kJccRel8 = 0x70;   // 70+cc
 constexpr unsigned char kConditionMask = 0x0F;
+constexpr std::size_t kOperandSizePrefixGroup = 2;  // Capstone's prefix[2]
+constexpr std::uint8_t kOperandSizePrefix = 0x66;
+constexpr std::size_t kAddressSizePrefixGroup = 3;  // Capstone's prefix[3]
+constexpr std::uint8_t kAddressSizePrefix = 0x67;
 constexpr std::size_t kRel32Bytes = 4;
 constexpr std::size_t kJumpRel32Bytes = 1 + kRel32Bytes;
 constexpr std::size_t kJccRel32Bytes = 2 + kRel32Bytes;
@@ -38,6 +41,26 @@ bool IsShortOnlyBranch(unsigned id) {
            id == X86_INS_LOOPE || id == X86_INS_LOOPNE;
 }
 
+// jcc: 70+cc with rel8, 0F 80+cc with rel32.
+bool IsConditionalJump(const cs_insn& instruction) {
+    const std::uint8_t* opcode = instruction.detail->x86.opcode;
+    return (opcode[0] & ~kConditionMask) == kJccRel8 ||
+           (opcode[0] == kTwoByteEscape && (opcode[1] & ~kConditionMask) == kJccRel32);
+}
+
+// The relative branches the writer knows how to move; another (xbegin), or one with an
+// operand- or address-size prefix (processors and decoders differ on how far it reaches), is
+// refused.
+bool IsRelocatableBranch(const cs_insn& instruction) {
+    const std::uint8_t* prefix = instruction.detail->x86.prefix;
+    if (prefix[kOperandSizePrefixGroup] == kOperandSizePrefix ||
+        prefix[kAddressSizePrefixGroup] == kAddressSizePrefix) {
+        return false;
+    }
+    return instruction.id == X86_INS_JMP || instruction.id == X86_INS_CALL ||
+           IsShortOnlyBranch(instruction.id) || IsConditionalJump(instruction);
+}
+
 const cs_x86_op* RipRelativeOperand(const cs_insn& instruction) {
     const cs_x86& x86 = instruction.detail->x86;
     for (std::uint8_t i = 0; i < x86.op_count; ++i) {
@@ -46,6 +69,18 @@ const cs_x86_op* RipRelativeOperand(const cs_insn& instruction) {
         }
     }
     return nullptr;
+}
+
+// An address-size prefix makes a RIP-relative operand EIP-relative: its address is cut to
+// 32 bits, which no displacement from the trampoline can keep.
+bool HasEipRelativeOperand(const cs_insn& instruction) {
+    const cs_x86& x86 = instruction.detail->x86;
+    for (std::uint8_t i = 0; i < x86.op_count; ++i) {
+        if (x86.operands[i].type == X86_OP_MEM && x86.operands[i].mem.base == X86_REG_EIP) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t RelocatedSize(const cs_insn& instruction) {
@@ -95,6 +130,13 @@ public:
             WriteOne(displaced_[i], copies_[i]);
         }
         if (result_.refusal.empty()) {
+            for (std::size_t i = 0; i < displaced_.size(); ++i) {
+                const std::size_t end =
+                    i + 1 < copies_.size() ? copies_[i + 1] : result_.code.size();
+                result_.ends.push_back(
+                    {static_cast<std::size_t>(displaced_[i].address + displaced_[i].size - entry_),
+                     end});
+            }
             AppendAbsoluteJump(result_.code, entry_ + length_);
         }
         return std::move(result_);
@@ -117,6 +159,14 @@ private:
         return std::nullopt;
     }
 
+    // Code that calls its own next bytes reads its address from the stack (call; pop): from
+    // the trampoline that address would be the trampoline's.
+    std::string CallIntoDisplacedCode() const {
+        return "the call at " + OffsetText(static_cast<std::int64_t>(current_ - entry_)) +
+               " targets the displaced code itself, so its return address would lie in the "
+               "trampoline";
+    }
+
     // The displacement of a branch that ends at `end` in the trampoline; false when too far.
     bool PutBranch(std::size_t at, std::size_t end, std::uintptr_t destination) {
         const auto displacement = static_cast<std::int64_t>(destination - (trampoline_ + end));
@@ -134,6 +184,17 @@ private:
         current_ = instruction.address;
         std::vector<unsigned char>& code = result_.code;
         if (const auto target = DirectBranchTarget(instruction)) {
+            if (!IsRelocatableBranch(instruction)) {
+                result_.refusal = "the instruction at " +
+                                  OffsetText(static_cast<std::int64_t>(current_ - entry_)) + " (" +
+                                  instruction.mnemonic +
+                                  ") is a relative branch of a kind the relocation does not take";
+                return;
+            }
+            if (instruction.id == X86_INS_CALL && *target >= entry_ && *target < entry_ + length_) {
+                result_.refusal = CallIntoDisplacedCode();
+                return;
+            }
             const auto destination = Destination(*target);
             if (!destination) {
                 return;
@@ -156,6 +217,12 @@ private:
                 code[offset + 1] = static_cast<unsigned char>(kJccRel32 | condition);
             }
             PutBranch(offset + size - kRel32Bytes, offset + size, *destination);
+            return;
+        }
+        if (HasEipRelativeOperand(instruction)) {
+            result_.refusal = "the instruction at " +
+                              OffsetText(static_cast<std::int64_t>(current_ - entry_)) +
+                              " has an EIP-relative operand, which cannot be moved";
             return;
         }
         code.insert(code.end(), instruction.bytes, instruction.bytes + instruction.size);
@@ -201,10 +268,25 @@ std::optional<std::uintptr_t> DirectBranchTarget(const cs_insn& instruction) {
     return static_cast<std::uintptr_t>(x86.operands[0].imm);
 }
 
+std::optional<DataReference> PcRelativeData(const cs_insn& instruction) {
+    if (instruction.detail == nullptr) {
+        return std::nullopt;
+    }
+    const cs_x86_op* operand = RipRelativeOperand(instruction);
+    if (operand == nullptr || instruction.id == X86_INS_NOP) {
+        return std::nullopt;
+    }
+    const std::uintptr_t address =
+        instruction.address + instruction.size + static_cast<std::uintptr_t>(operand->mem.disp);
+    if (instruction.id == X86_INS_LEA) {
+        return DataReference{address, 1, false};
+    }
+    return DataReference{address, std::max<std::size_t>(operand->size, 1), true};
+}
+
 RelocatedCode RelocateDisplaced(std::span<const cs_insn> displaced, std::uintptr_t entry,
                                 std::size_t length, std::uintptr_t trampoline) {
     return Writer(displaced, entry, length, trampoline).Write();
 }
 
-}  // namespace zarn_loader
-#endif
+}  // namespace zarn_loader::x86_64

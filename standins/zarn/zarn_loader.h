@@ -18,8 +18,9 @@ namespace zarn_loader {
 enum class ModLoadStatus {
     kLoaded,             // OnModLoad has been called
     kCannotLoad,         // dlopen failed
-    kMissingEntryPoint,  // __GetModInfo, __INeedASpecificGame or OnModLoad is absent
+    kMissingEntryPoint,  // __GetModInfo, __INeedASpecificGame or OnModLoad is not its own
     kWrongGame,          // the plug-in asks for another game
+    kStartedAlready,     // the same library is started already
     kUnloaded,           // it was loaded, and UnloadMod has closed it again
 };
 

@@ -189,6 +189,51 @@ const Fault kFaults[] = {
      kSmallDisk,
      kFailure,
      "cannot write the picture @/p.png: File too large",
+     {"p.png", "zarn-config", "zarn-config/Orvalis.ini"},
+     "p.png"},
+    {"TraceOverOldTraceOnFullDisk",
+     Writes("t.jsonl", [] { return std::string("{\"an\": \"old trace\"}\n"); }),
+     {"--no-png", "--trace", "@/t.jsonl", "--frames", "100000"},
+     kSmallDisk,
+     kFailure,
+     "cannot write the trace @/t.jsonl: File too large",
+     {"t.jsonl", "zarn-config", "zarn-config/Orvalis.ini"},
+     "t.jsonl"},
+    {"DumpedWorldOnFullDisk",
+     nullptr,
+     {"--dump-world", "@/w.json"},
+     1024,
+     kFailure,
+     "cannot write the world @/w.json: File too large",
+     {}},
+    {"TraceIntoAFifoNoOneReads",
+     [](const std::string& folder) {
+         return mkfifo((folder + "/fifo").c_str(), 0600) == 0 ? "" : "no FIFO can be made here";
+     },
+     {"--no-png", "--trace", "@/fifo", "--frames", "2"},
+     RLIM_INFINITY,
+     kFailure,
+     "cannot write the trace @/fifo: it is a FIFO that no program reads",
+     {"fifo", "zarn-config", "zarn-config/Orvalis.ini"}},
+    // What a killed run left: its temporary goes; one of a process still running stays.
+    {"TemporaryOfAKilledRunIsRemoved",
+     [](const std::string& folder) {
+         WriteIn(folder, ".p.png.orvalis-sim-999999999-a1b2c3", "half a picture");
+         return WriteIn(folder, ".p.png.orvalis-sim-" + std::to_string(getpid()) + "-d4e5f6",
+                        "another run's picture");
+     },
+     {"--png", "@/p.png", "--frames", "2"},
+     RLIM_INFINITY,
+     0,
+     "picture:   @/p.png",
+     {"p.png", ".p.png.orvalis-sim-" + std::to_string(getpid()) + "-d4e5f6", "zarn-config",
+      "zarn-config/Orvalis.ini"}},
+    {"ProbeOfAnEarlierVersionIsRemoved",
+     Writes("zarn-config/.orvalis-sim-probe-Xy12Z9", [] { return std::string(); }),
+     {"--no-png", "--frames", "2"},
+     RLIM_INFINITY,
+     0,
+     "frames:",
      kConfigOnly},
     {"PictureOnDevFull",
      NeedsDevFull,
@@ -329,6 +374,37 @@ TEST_P(FaultTest, EndsClearlyAndLeavesOnlyWhatItShould) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An output over a library the run has mapped would replace the loader or the game under
+// the running process, and every later run with it. A copy of the simulator with its
+// stand-ins runs here, so that a fault could harm only the copies.
+TEST_F(SimTest, OutputOverALibraryTheRunHasLoadedIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(sim_test::kSimulator).parent_path().parent_path();
+    const std::string folder = folder_.Path();
+    for (const char* file :
+         {"sim/orvalis-sim", "standins/karvo/libKARVO.so", "standins/zarn/libZarn.so"}) {
+        fs::create_directories(fs::path(folder) / fs::path(file).parent_path());
+        fs::copy_file(built / file, fs::path(folder) / file);
+    }
+    fs::permissions(fs::path(folder) / "sim/orvalis-sim", fs::perms::owner_exec,
+                    fs::perm_options::add);
+    const std::string program = folder + "/sim/orvalis-sim";
+    for (const auto& [option, file] : {std::pair{"--png", "standins/zarn/libZarn.so"},
+                                       std::pair{"--trace", "standins/karvo/libKARVO.so"},
+                                       std::pair{"--dump-world", "sim/orvalis-sim"}}) {
+        const std::string path = folder + "/" + file;
+        const std::string before = ReadFile(path);
+        const SimResult result =
+            RunSimulatorCopy(program, folder, {"--plugin", sim_test::kPlugin, option, path});
+        EXPECT_EQ(result.exitStatus, kFailure) << option << ": " << result.err;
+        EXPECT_NE(result.err.find(std::string(option) + " " + path + " would overwrite "),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(", which the run has loaded"), std::string::npos) << result.err;
+        EXPECT_EQ(ReadFile(path), before) << file;
+    }
+}
 
 // In a sanitizer build freed blocks wait in a quarantine, so that the peak would grow with
 // every allocation ever made; without it the peak is what the program keeps.

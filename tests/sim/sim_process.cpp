@@ -50,13 +50,11 @@ void ReadUntilClosed(int outPipe, int errPipe, SimResult& result) {
     }
 }
 
-}  // namespace
-
-SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments,
-                       const SimLimits& limits) {
+SimResult RunProgram(const std::string& program, const std::string& folder,
+                     const std::vector<std::string>& arguments, const SimLimits& limits) {
     std::vector<std::string> command(std::begin(sim_test::kEmulator),
                                      std::end(sim_test::kEmulator));
-    command.push_back(sim_test::kSimulator);
+    command.push_back(program);
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& part : command) {
@@ -87,8 +85,9 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
             _exit(kExecFailed);
         }
         if (limits.fileSizeBytes != RLIM_INFINITY) {
+            // SIGXFSZ as a shell leaves it: the simulator must ignore it itself.
             const rlimit fileSize{limits.fileSizeBytes, limits.fileSizeBytes};
-            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+            if (signal(SIGXFSZ, SIG_DFL) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
                 _exit(kExecFailed);
             }
         }
@@ -108,6 +107,18 @@ SimResult RunSimulator(const std::string& folder, const std::vector<std::string>
         result.peakResidentKb = usage.ru_maxrss;
     }
     return result;
+}
+
+}  // namespace
+
+SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments,
+                       const SimLimits& limits) {
+    return RunProgram(sim_test::kSimulator, folder, arguments, limits);
+}
+
+SimResult RunSimulatorCopy(const std::string& program, const std::string& folder,
+                           const std::vector<std::string>& arguments) {
+    return RunProgram(program, folder, arguments, {});
 }
 
 bool CanFixAddresses() {

@@ -15,7 +15,8 @@ struct SimResult {
 };
 
 struct SimLimits {
-    // Writes past this size fail with EFBIG (SIGXFSZ is ignored): a full disk without root.
+    // Writes past this size fail with EFBIG once the simulator ignores SIGXFSZ, which it is
+    // given at its default: a full disk without root.
     // Stdout and stderr are pipes, which the limit does not bound.
     rlim_t fileSizeBytes = RLIM_INFINITY;
     // No address randomisation, so that memory sizes repeat from run to run.
@@ -29,6 +30,9 @@ bool CanFixAddresses();
 
 SimResult RunSimulator(const std::string& folder, const std::vector<std::string>& arguments,
                        const SimLimits& limits = {});
+// The same with another copy of the simulator.
+SimResult RunSimulatorCopy(const std::string& program, const std::string& folder,
+                           const std::vector<std::string>& arguments);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);

@@ -70,9 +70,23 @@ TEST_F(SimTest, DumpedWorldPlaysTheSameRunAsTheBuiltInOne) {
 
 struct Mistake {
     const char* name;
-    const char* world;
+    std::string world;
     const char* message;  // a part of the one line on stderr, after "orvalis-sim: <file>: "
 };
+
+std::string NestedLists(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// A world of `count` pickups, each without a slot of its own.
+std::string WorldOfPickups(int count) {
+    std::string pickups;
+    for (int i = 0; i < count; ++i) {
+        pickups += std::string(i == 0 ? "" : ",") + R"({"model": 349, "position": [0, 0, 1]})";
+    }
+    return R"({"camera": [0, 0, 2], "pickups": [)" + pickups + "]}";
+}
 
 const Mistake kMistakes[] = {
     {"NotJson", R"({"camera": [0, 0, 2], )", "not a JSON document: parse error at line 1"},
@@ -87,7 +101,40 @@ const Mistake kMistakes[] = {
      "\"clockStartMs\" must be a whole number from 0 to 4294967295, not -1"},
     {"PositionNotNumbers",
      R"({"camera": [0, 0, 2], "pickups": [{"slot": 4, "model": 349, "position": [0, "a", 1]}]})",
-     "pickups[0] (slot 4, model 349): \"position[1]\" must be a finite number, not \"a\""},
+     "pickups[0] (slot 4, model 349): \"position[1]\" must be a number from -100000 to 100000, "
+     "not \"a\""},
+    // Numbers beyond a float, and finite ones whose differences would overflow in the game.
+    {"CameraBeyondAFloat", R"({"camera": [1e39, 0, 0], "pickups": []})",
+     "\"camera[0]\" must be a number from -100000 to 100000, not 1e+39"},
+    {"NumberBeyondADouble", R"({"camera": [1e400, 0, 0], "pickups": []})",
+     "not a JSON document: number overflow parsing '1e400'"},
+    {"BoxBeyondTheWorld",
+     R"({"camera": [0, 0, 2], "models": [{"model": 349, "box": {"min": [-3.4e38, 0, 0],
+        "max": [3.4e38, 1, 1]}}], "pickups": []})",
+     "models[0] (model 349): \"box\": \"min[0]\" must be a number from -100000 to 100000, not "
+     "-3.4e+38"},
+    {"MatrixBeyondTheWorld",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1],
+        "matrix": {"row0": [1, 0, 0], "row1": [0, 1e6, 0], "row2": [0, 0, 1]}}]})",
+     "pickups[0] (slot 0, model 349): \"matrix\": \"row1[1]\" must be a number from -100000 to "
+     "100000, not 1000000.0"},
+    {"HeadingNotFinite",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "heading": "x"}]})",
+     "pickups[0] (slot 0, model 349): \"heading\" must be a finite number, not \"x\""},
+    {"NestedTooDeep", NestedLists(60000), "lists and objects nest deeper than 32 levels"},
+    {"KeyTwice", R"({"camera": [0, 0, 2], "camera": [5, 0, 2], "pickups": []})",
+     "the field \"camera\" is given twice in one object; give each field once"},
+    {"UnknownFieldWithALineBreak", "{\"camera\": [0, 0, 2], \"pickups\": [], \"a\\nb\": 1}",
+     "unknown field \"a\\nb\""},
+    {"PickupKeyTwice",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "model": 350}]})",
+     "the field \"model\" is given twice in one object"},
+    {"MorePickupsThanTheTable", WorldOfPickups(621),
+     "\"pickups\" lists 621 pickups; the game's table holds 620 (slots 0 to 619)"},
+    {"Utf16WithByteOrderMark", std::string("\xFF\xFE{\0}\0", 6),
+     "the file is UTF-16 text (saved as \"Unicode\"); save it as UTF-8"},
+    {"LargerThanAWorld", std::string(1024 * 1024 + 1, ' '),
+     "the file is larger than a world can be (1024 KiB)"},
     {"PositionMissing", R"({"camera": [0, 0, 2], "pickups": [{"model": 349}]})",
      "pickups[0] (slot 0, model 349): \"position\" is missing"},
     {"ModelMissing", R"({"camera": [0, 0, 2], "pickups": [{"position": [0, 0, 1]}]})",
@@ -160,6 +207,9 @@ TEST_P(WorldMistakeTest, EndsWithOneLineNamingThePlace) {
     EXPECT_NE(result.err.find(std::string("orvalis-sim: world.json: ") + mistake.message),
               std::string::npos)
         << result.err;
+    EXPECT_NE(result.err.find("--dump-world FILE writes the built-in world as a valid file"),
+              std::string::npos)
+        << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile))) << "the plug-in was started";
 }
@@ -167,10 +217,32 @@ TEST_P(WorldMistakeTest, EndsWithOneLineNamingThePlace) {
 INSTANTIATE_TEST_SUITE_P(Cases, WorldMistakeTest, ::testing::ValuesIn(kMistakes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SimTest, MissingWorldFileIsNamed) {
-    const SimResult result = Run({"--world", "none.json"});
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.err.find("cannot read the world none.json"), std::string::npos) << result.err;
+TEST_F(SimTest, WorldThatIsNoFileIsNamed) {
+    std::filesystem::create_directory(InFolder("folder.json"));
+    for (const auto& [world, reason] :
+         {std::pair{"none.json", "No such file or directory"},
+          std::pair{"folder.json", "it is a folder, not a world file"}}) {
+        const SimResult result = Run({"--world", world});
+        EXPECT_EQ(result.exitStatus, 1) << world;
+        EXPECT_NE(result.err.find(std::string("cannot read the world ") + world + ": " + reason),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
+// A heading far beyond one turn is the same heading: the game gets finite positions.
+TEST_F(SimTest, HugeHeadingGivesTheGameFiniteNumbers) {
+    WriteFile(InFolder("world.json"),
+              R"({"camera": [0, 0, 2], "models": [{"model": 349, "box": {"min": [-1, -0.2, -0.1],
+                  "max": [1, 0.2, 0.1]}}], "pickups": [{"model": 349, "position": [1, 1, 1],
+                  "heading": 3e38}]})");
+    const SimResult result =
+        Run({"--world", "world.json", "--frames", "1", "--no-png", "--trace", "trace.jsonl"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string trace = ReadFile(InFolder("trace.jsonl"));
+    EXPECT_NE(trace.find("RegisterCorona"), std::string::npos);
+    // The trace writes a number that is not finite as null.
+    EXPECT_EQ(trace.find("null"), std::string::npos) << trace.substr(0, 2000);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // closes a started one again. Each case runs in a child process, so that every load is a
 // first load.
 #include "child_process.h"
+#include "temporary_folder.h"
 #include "zarn_fixture.h"
+
+#include <unistd.h>
 
 #include <string>
 
@@ -129,6 +132,46 @@ TEST(ModUnloading, ClosesAStartedPluginOnceAndNothingElse) {
     EXPECT_FALSE(outcome->stillMapped) << "a plug-in that does not ask to stay is unmapped";
     EXPECT_FALSE(outcome->unloadedAgain);
     EXPECT_FALSE(outcome->unloadedRefused);
+}
+
+// The same library again, by its path or through a link, has the handle of the started one:
+// it is refused before a second OnModLoad, and the first stays loaded.
+struct SecondStartOutcome {
+    ModLoadStatus again;
+    ModLoadStatus throughLink;
+    FixedText<512> error;
+    int onModLoadCalls;
+    bool firstStillLoaded;
+};
+
+TEST(ModLoading, SameLibraryTwiceIsRefusedBeforeItsSecondStart) {
+    const auto outcome = RunInChild<SecondStartOutcome>([] {
+        SecondStartOutcome result{};
+        const TemporaryFolder folder;
+        const std::string link = folder.File("libLinkedPlugin.so");
+        symlink(TEST_PLUGIN_PATH, link.c_str());
+        zarn_loader::ModLoadResult first = zarn_loader::LoadMod(TEST_PLUGIN_PATH, kGamePackage);
+        const zarn_loader::ModLoadResult again =
+            zarn_loader::LoadMod(TEST_PLUGIN_PATH, kGamePackage);
+        const zarn_loader::ModLoadResult throughLink = zarn_loader::LoadMod(link, kGamePackage);
+        unlink(link.c_str());
+        result.again = again.status;
+        result.throughLink = throughLink.status;
+        result.error.Set(throughLink.error);
+        result.onModLoadCalls = *static_cast<int*>(dlsym(first.handle, "testPluginOnModLoadCalls"));
+        result.firstStillLoaded = first.status == ModLoadStatus::kLoaded &&
+                                  dlopen(TEST_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        return result;
+    });
+    ASSERT_TRUE(outcome.has_value()) << "the child did not finish";
+    EXPECT_EQ(outcome->again, ModLoadStatus::kStartedAlready);
+    EXPECT_EQ(outcome->throughLink, ModLoadStatus::kStartedAlready);
+    EXPECT_NE(std::string(outcome->error.text)
+                  .find(std::string(" is started already, as ") + TEST_PLUGIN_PATH),
+              std::string::npos)
+        << outcome->error.text;
+    EXPECT_EQ(outcome->onModLoadCalls, 1);
+    EXPECT_TRUE(outcome->firstStillLoaded);
 }
 
 }  // namespace

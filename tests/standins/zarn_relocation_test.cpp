@@ -171,6 +171,35 @@ const RefusalCase kRefusals[] = {
      15, "Capstone cannot decode the instruction at +0x3"},
     // mov eax, 1; ret: six bytes are no room for the jump
     {"ShorterThanTheJump", kReturn1, 6, "it is 6 bytes long, too short for the 14-byte jump"},
+    // mov rax, [rip - 7]: reads its own first bytes, which the jump overwrites
+    {"RipRelativeReadOfTheJump",
+     Code({0x48, 0x8B, 0x05, 0xF9, 0xFF, 0xFF, 0xFF, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+           0xC3}),
+     15, "the instruction at +0x0 reads +0x0, in the 14 bytes the jump overwrites"},
+    // nop; mov eax, [rip - 0x9]: a four-byte read from -0x2, whose last two bytes are the jump's
+    {"RipRelativeReadAcrossTheEntry",
+     Code({0x90, 0x8B, 0x05, 0xF7, 0xFF, 0xFF, 0xFF, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+           0xC3}),
+     15, "the instruction at +0x1 reads -0x2, in the 14 bytes the jump overwrites"},
+    // call +0x5; pop rax: the return address read as data would be the trampoline's
+    {"CallIntoTheDisplacedCode",
+     Code({0xE8, 0, 0, 0, 0, 0x58, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3}), 15,
+     "the call at +0x0 targets the displaced code itself, so its return address would lie in "
+     "the trampoline"},
+    // xbegin +0x6: a relative branch that is neither jmp, call nor jcc
+    {"TransactionBegin",
+     Code({0xC7, 0xF8, 0, 0, 0, 0, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3}), 15,
+     "the instruction at +0x0 (xbegin) is a relative branch of a kind the relocation does not "
+     "take"},
+    // mov rax, [eip + 0]: an address-size prefix cuts the address to 32 bits
+    {"EipRelativeOperand",
+     Code({0x67, 0x48, 0x8B, 0x05, 0, 0, 0, 0, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3}), 15,
+     "the instruction at +0x0 has an EIP-relative operand, which cannot be moved"},
+    // nop x3; lea rax, [rip + 0]: the address of +0xa, inside the jump
+    {"RipRelativeAddressInTheJump",
+     Code({0x90, 0x90, 0x90, 0x48, 0x8D, 0x05, 0x00, 0x00, 0x00, 0x00, 0x90, 0x90, 0x90, 0x90,
+           0xC3}),
+     15, "the instruction at +0x3 takes the address of +0xa, in the 14 bytes the jump overwrites"},
 };
 #elif defined(__aarch64__)
 std::vector<unsigned char> Code(std::initializer_list<std::uint32_t> words) {
@@ -241,6 +270,11 @@ const RelocationCase kRelocations[] = {
      Code({0x5C000800, 0x9E660000, kNop, kNop, kRet}),
      {},
      {{0, Expect::kData, 0}}},
+    // adr x1, data; ldr x0, [x1], #8: a post-indexed load, whose immediate is no label
+    {"PostIndexedLoad",
+     Code({0x10000801, 0xF8408420, kNop, kNop, kRet}),
+     {},
+     {{0, Expect::kData, 0}}},
     // prfm pldl1keep, data; mov x0, #2; nop; nop; ret
     {"PrefetchLiteral",
      Code({0xD8000800, kMovX0Is2, kNop, kNop, kRet}),
@@ -269,6 +303,25 @@ const RefusalCase kRefusals[] = {
     {"UndecodableInstruction", Code({kNop, 0x00000000, kNop, kNop, kRet}), 20,
      "Capstone cannot decode the instruction at +0x4"},
     {"ShorterThanTheJump", kReturn1, 8, "it is 8 bytes long, too short for the 16-byte jump"},
+    // ldr x0, +0x8: a literal that the jump's target word overwrites
+    {"LoadLiteralFromTheJump", Code({0x58000040, kNop, kNop, kNop, kRet}), 20,
+     "the instruction at +0x0 reads +0x8, in the 16 bytes the jump overwrites"},
+    // nop; ldr x0, +0xc: eight bytes from +0xc, the first four the jump's
+    {"LoadLiteralAcrossTheJumpEnd", Code({kNop, 0x58000040, kNop, kNop, kRet}), 20,
+     "the instruction at +0x4 reads +0xc, in the 16 bytes the jump overwrites"},
+    // ldr q0, -0x8: sixteen bytes from before the entry into it
+    {"VectorLiteralAcrossTheEntry", Code({0x9CFFFFC0, kNop, kNop, kNop, kRet}), 20,
+     "the instruction at +0x0 reads -0x8, in the 16 bytes the jump overwrites"},
+    // bl +0x4; mov x0, x30: the return address read as data would be the trampoline's
+    {"CallIntoTheDisplacedCode", Code({0x94000001, 0xAA1E03E0, kNop, kNop, kRet}), 20,
+     "the call at +0x0 targets the displaced code itself, so its return address would lie in "
+     "the trampoline"},
+    // mov x17, #5; b +0x40: the branch out goes through x17, which holds the code's own value
+    {"ScratchRegisterInUse", Code({0xD28000B1, 0x1400000F, kNop, kNop, kRet}), 20,
+     "the instruction at +0x0 uses x17, which the relocated code needs as its scratch register"},
+    // nop; adr x0, +0x4: the address of the entry's second word
+    {"AdrIntoTheJump", Code({kNop, 0x10000000, kNop, kNop, kRet}), 20,
+     "the instruction at +0x4 takes the address of +0x4, in the 16 bytes the jump overwrites"},
 };
 #endif
 
@@ -384,6 +437,85 @@ TEST(ZarnChain, SecondHookRunsFirstAndReachesTheFirst) {
         zarn_loader::HookEntry(code.Entry() + 4, second, code.Extent());
     EXPECT_EQ(inside.original, 0u);
     EXPECT_NE(inside.refusal.find("displaced"), std::string::npos) << inside.refusal;
+}
+
+// Two hooks whose displaced bytes would overlap, in either order: the second is refused and
+// the first keeps working.
+struct OverlapCase {
+    const char* name;
+    std::size_t firstOffset;
+    std::size_t secondOffset;
+    const char* reason;
+};
+
+#if defined(__x86_64__)
+// Twenty nops, mov eax, 7; ret: every byte up to +0x14 starts an instruction.
+std::vector<unsigned char> NopsThenReturn7() {
+    return Code({0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+                 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xB8, 0x07, 0,    0,    0,    0xC3});
+}
+const OverlapCase kOverlaps[] = {
+    {"EntryThenInside", 0, 4, "it lies in the bytes that the hook of crafted displaced"},
+    {"InsideThenEntry", 4, 0, "displaced bytes cover +0x4, the entry of the hook of crafted"},
+};
+#elif defined(__aarch64__)
+// Five nops, mov x0, #7; ret.
+std::vector<unsigned char> NopsThenReturn7() {
+    return Code({kNop, kNop, kNop, kNop, kNop, 0xD28000E0, kRet});
+}
+const OverlapCase kOverlaps[] = {
+    {"EntryThenInside", 0, 4, "it lies in the bytes that the hook of crafted displaced"},
+    {"InsideThenEntry", 4, 0, "displaced bytes cover +0x4, the entry of the hook of crafted"},
+};
+#endif
+
+void PrintTo(const OverlapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZarnOverlap : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(ZarnOverlap, SecondHookIsRefusedAndTheFirstStillRuns) {
+    const OverlapCase& c = GetParam();
+    const std::vector<unsigned char> function = NopsThenReturn7();
+    const CraftedCode code(function, {});
+    ASSERT_TRUE(code.Mapped());
+    const zarn_loader::FunctionExtent extent{"crafted", code.Entry(), function.size()};
+    const auto replacement = reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd);
+    const zarn_loader::HookResult first =
+        zarn_loader::HookEntry(code.Entry() + c.firstOffset, replacement, extent);
+    ASSERT_EQ(first.refusal, "");
+    g_original = reinterpret_cast<CraftedFn>(first.original);
+    const std::vector<unsigned char> hooked = code.Bytes(function.size());
+
+    const zarn_loader::HookResult second =
+        zarn_loader::HookEntry(code.Entry() + c.secondOffset, replacement, extent);
+    EXPECT_EQ(second.original, 0u);
+    EXPECT_NE(second.refusal.find(c.reason), std::string::npos) << second.refusal;
+    EXPECT_EQ(code.Bytes(function.size()), hooked);
+    EXPECT_EQ(code.Call(0), 7 + kAddedByReplacement);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ZarnOverlap, ::testing::ValuesIn(kOverlaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Chaining a replacement in front of itself would make its original the replacement again.
+TEST(ZarnChain, ReplacementThatTheEntryRunsAlreadyIsRefused) {
+    const CraftedCode code(kRelocations[0].function, {});
+    ASSERT_TRUE(code.Mapped());
+    const auto replacement = reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd);
+    const zarn_loader::HookResult first =
+        zarn_loader::HookEntry(code.Entry(), replacement, code.Extent());
+    ASSERT_EQ(first.refusal, "");
+    g_original = reinterpret_cast<CraftedFn>(first.original);
+    const std::size_t journalBefore = zarn_loader::HookJournal().size();
+
+    const zarn_loader::HookResult again =
+        zarn_loader::HookEntry(code.Entry(), replacement, code.Extent());
+    EXPECT_EQ(again.original, 0u);
+    EXPECT_EQ(again.refusal, "its replacement is the function its entry runs already");
+    EXPECT_EQ(zarn_loader::HookJournal().size(), journalBefore);
+    EXPECT_EQ(code.Call(0), Expected(kRelocations[0].calls[0], code) + kAddedByReplacement);
 }
 
 }  // namespace
