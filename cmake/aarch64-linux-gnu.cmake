@@ -19,6 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config reads the arm64 packages' files, never the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} "${ORVALIS_TARGET_MULTIARCH_DIR}/pkgconfig:/usr/share/pkgconfig")
 
 # The cross C library first: its dynamic linker with the multiarch libc6:arm64 hangs in fork().
 find_program(ORVALIS_QEMU_AARCH64 qemu-aarch64 REQUIRED)

@@ -12,7 +12,7 @@ valgrind binutils libcapstone-dev libelf-dev python3"
 ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64 libcapstone-dev:arm64
 libelf-dev:arm64"
 # The preview's and the benchmarks' packages are among the test command's.
-PREVIEW_PACKAGES="cmake ninja-build g++ libstb-dev android-liblog-dev libsimpleini-dev libicu-dev
+PREVIEW_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libsimpleini-dev libicu-dev
 libcli11-dev nlohmann-json3-dev libcapstone-dev"
 BENCHMARK_PACKAGES="$PREVIEW_PACKAGES libgtest-dev googletest libgmock-dev libbenchmark-dev
 libelf-dev binutils valgrind"

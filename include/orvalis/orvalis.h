@@ -4,6 +4,7 @@
 
 #include <orvalis/abi_guard.h>
 #include <orvalis/colour.h>
+#include <orvalis/colour_text.h>
 #include <orvalis/config.h>
 #include <orvalis/entry_points.h>
 #include <orvalis/export.h>

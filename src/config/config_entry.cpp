@@ -1,3 +1,4 @@
+#include <orvalis/colour_text.h>
 #include <orvalis/config.h>
 
 #include "config/config_text.h"
@@ -7,11 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
-constexpr float kColourScale = 255.0f;
-constexpr std::uint8_t kOpaqueAlpha = 255;
 // 2^31: the first float beyond INT_MAX; its negative is INT_MIN exactly.
 constexpr float kIntRangeEnd = 2147483648.0f;
 
@@ -30,26 +30,8 @@ int SaturatingTruncate(float value) {
     return static_cast<int>(value);
 }
 
-bool IsColourByte(int component) {
-    return component >= 0 && component <= 255;
-}
-
-// Only for a component IsColourByte accepted.
-std::uint8_t AsByte(int component) {
-    return static_cast<std::uint8_t>(component);
-}
-
-bool IsFraction(float component) {
-    return component >= 0.0f && component <= 1.0f;
-}
-
-// Within [0, 1] the product stays within [0, 255], so the cast is always defined.
-std::uint8_t FractionToByte(float fraction) {
-    return static_cast<std::uint8_t>(fraction * kColourScale);
-}
-
 double PrintedFraction(int component) {
-    return static_cast<double>(static_cast<float>(component) / kColourScale);
+    return static_cast<double>(static_cast<float>(component) / orvalis::kColourFractionScale);
 }
 
 // Every setter that does not skip ends here; saving is left to the store.
@@ -129,29 +111,9 @@ void ConfigEntry::GetString(char* buffer, std::size_t size) {
 }
 
 rgba_t ConfigEntry::ParseColor() {
-    int r = 0, g = 0, b = 0, a = 0;
-    const int wholeCount = std::sscanf(szValue, "%d %d %d %d", &r, &g, &b, &a);
-    const bool wholeRgb = IsColourByte(r) && IsColourByte(g) && IsColourByte(b);
-    if (wholeCount == 3 && wholeRgb) {
-        nIntValue =
-            static_cast<int>(orvalis::PackColour(AsByte(r), AsByte(g), AsByte(b), kOpaqueAlpha));
-        return static_cast<rgba_t>(nIntValue);
-    }
-    if (wholeCount == 4 && wholeRgb && IsColourByte(a)) {
-        nIntValue =
-            static_cast<int>(orvalis::PackColour(AsByte(r), AsByte(g), AsByte(b), AsByte(a)));
-        return static_cast<rgba_t>(nIntValue);
-    }
-
-    float fr = 0.0f, fg = 0.0f, fb = 0.0f, fa = 0.0f;
-    const int fractionCount = std::sscanf(szValue, "%f %f %f %f", &fr, &fg, &fb, &fa);
-    const bool fractionRgb = IsFraction(fr) && IsFraction(fg) && IsFraction(fb);
-    if (fractionCount == 3 && fractionRgb) {
-        nIntValue = static_cast<int>(orvalis::PackColour(FractionToByte(fr), FractionToByte(fg),
-                                                         FractionToByte(fb), kOpaqueAlpha));
-    } else if (fractionCount == 4 && fractionRgb && IsFraction(fa)) {
-        nIntValue = static_cast<int>(orvalis::PackColour(FractionToByte(fr), FractionToByte(fg),
-                                                         FractionToByte(fb), FractionToByte(fa)));
+    // A text in neither form leaves the value it held.
+    if (const std::optional<rgba_t> colour = orvalis::ReadColourText(szValue)) {
+        nIntValue = static_cast<int>(*colour);
     }
     return static_cast<rgba_t>(nIntValue);
 }

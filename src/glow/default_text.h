@@ -3,8 +3,10 @@
 #pragma once
 
 #include <orvalis/colour.h>
+#include <orvalis/colour_text.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace default_text {
 
@@ -37,22 +39,25 @@ consteval int ReadWhole(const char* text) {
     return static_cast<int>(value);
 }
 
-// "r g b a", whole numbers from 0 to 255.
+// "r g b a", whole numbers, read by the rule the plug-in reads every colour text by; one it
+// would not take as such does not compile.
 consteval CRGBA ReadColour(const char* text) {
-    std::uint8_t components[4] = {};
+    orvalis::WholeColourScan scan;
     int at = 0;
     for (int i = 0; i < 4; ++i) {
         if (i > 0 && text[at++] != ' ') {
             throw "a default colour is four numbers apart by single spaces";
         }
-        const unsigned component = ReadDigits(text, at);
-        if (component > 255u) {
-            throw "a default colour component lies beyond 255";
-        }
-        components[i] = static_cast<std::uint8_t>(component);
+        scan.components[i] = static_cast<int>(ReadDigits(text, at));
     }
     ExpectEnd(text, at);
-    return {components[0], components[1], components[2], components[3]};
+    scan.count = 4;
+    const std::optional<rgba_t> colour = orvalis::ColourFromScans(
+        [scan] { return scan; }, [] { return orvalis::FractionColourScan{}; });
+    if (!colour) {
+        throw "a default colour component lies beyond 255";
+    }
+    return orvalis::UnpackColour(*colour);
 }
 
 // "w.ffffff" as "%f" writes it. Exact for a value a float holds, such as 1.000000; the

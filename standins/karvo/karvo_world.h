@@ -61,10 +61,9 @@ KARVO_API Object* AddObject(const ObjectSpec& description);
 KARVO_API void SetObject(Object* object, const ObjectSpec& description);
 KARVO_API int ObjectCount();
 
-// False for a slot outside 0 ... 619. ClearPickup zeroes the slot's record. The table
-// ends where an inaccessible page begins: a read past slot 619 faults.
+// False for a slot outside 0 ... 619. The table ends where an inaccessible page begins: a
+// read past slot 619 faults.
 KARVO_API bool SetPickup(int slot, const PickupSpec& description);
-KARVO_API bool ClearPickup(int slot);
 KARVO_API Pickup* PickupSlot(int slot);
 KARVO_API const Object* PickupObject(int slot);
 

@@ -137,14 +137,6 @@ bool SetPickup(int slot, const PickupSpec& description) {
     return true;
 }
 
-bool ClearPickup(int slot) {
-    if (!IsSlot(slot)) {
-        return false;
-    }
-    std::memset(&pickups[slot], 0, sizeof(Pickup));
-    return true;
-}
-
 Pickup* PickupSlot(int slot) {
     return IsSlot(slot) ? &pickups[slot] : nullptr;
 }

@@ -1,16 +1,14 @@
 #include "setting_texts/text_forms.h"
 
 #include <orvalis/colour.h>
+#include <orvalis/colour_text.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace setting_texts {
 namespace {
-
-constexpr std::uint8_t kOpaqueAlpha = 255;
-constexpr float kColourScale = 255.0f;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -29,25 +27,6 @@ std::size_t SkipDigits(std::string_view text, std::size_t at) {
         ++at;
     }
     return at;
-}
-
-bool IsByte(int value) {
-    return value >= 0 && value <= 255;
-}
-
-bool IsFraction(float value) {
-    return value >= 0.0f && value <= 1.0f;
-}
-
-// Within [0, 1] the product stays within [0, 255].
-std::uint8_t FractionToByte(float fraction) {
-    return static_cast<std::uint8_t>(static_cast<int>(fraction * kColourScale));
-}
-
-// Only called with components checked to be bytes.
-rgba_t Packed(int r, int g, int b, int a) {
-    return orvalis::PackColour(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                               static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a));
 }
 
 }  // namespace
@@ -108,28 +87,10 @@ float FloatReading(const std::string& text) {
 }
 
 ColourReading ReadColour(const std::string& text) {
-    int r = 0, g = 0, b = 0, a = 0;
-    const int wholeCount = std::sscanf(text.c_str(), "%d %d %d %d", &r, &g, &b, &a);
-    const bool wholeRgb = IsByte(r) && IsByte(g) && IsByte(b);
-    if (wholeCount == 3 && wholeRgb) {
-        return {Packed(r, g, b, kOpaqueAlpha), true};
+    if (const std::optional<rgba_t> colour = orvalis::ReadColourText(text.c_str())) {
+        return {*colour, true};
     }
-    if (wholeCount == 4 && wholeRgb && IsByte(a)) {
-        return {Packed(r, g, b, a), true};
-    }
-    float fr = 0.0f, fg = 0.0f, fb = 0.0f, fa = 0.0f;
-    const int fractionCount = std::sscanf(text.c_str(), "%f %f %f %f", &fr, &fg, &fb, &fa);
-    const bool fractionRgb = IsFraction(fr) && IsFraction(fg) && IsFraction(fb);
-    if (fractionCount == 3 && fractionRgb) {
-        return {orvalis::PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb),
-                                    kOpaqueAlpha),
-                true};
-    }
-    if (fractionCount == 4 && fractionRgb && IsFraction(fa)) {
-        return {orvalis::PackColour(FractionToByte(fr), FractionToByte(fg), FractionToByte(fb),
-                                    FractionToByte(fa)),
-                true};
-    }
+    // The plug-in's entry keeps what its text's atoi gave.
     return {static_cast<rgba_t>(WholeReading(text)), false};
 }
 
