@@ -1,20 +1,8 @@
-# GoogleTest and gmock: the installed ones on the build machine, built from Debian's
-# sources for a cross target (there is no installed AArch64 build of them).
+# GoogleTest and gmock: the installed ones, on a cross build Debian's build for the target
+# (libgtest-dev:arm64, in the target's multiarch folder beside the other target libraries).
 if(CMAKE_CROSSCOMPILING)
-    set(ORVALIS_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
-    if(NOT EXISTS ${ORVALIS_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
-        message(FATAL_ERROR "GoogleTest sources not found in ${ORVALIS_GOOGLETEST_SOURCE_DIR} (Debian: googletest)")
-    endif()
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-    add_subdirectory(${ORVALIS_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    # Its sources are not ours to keep warning-free under the project's warning flags.
-    foreach(library gtest gtest_main gmock gmock_main)
-        target_compile_options(${library} PRIVATE -w)
-    endforeach()
-    # The same names that FindGTest gives on the build machine.
-    add_library(GTest::GTest ALIAS gtest)
-    add_library(GTest::Main ALIAS gtest_main)
+    find_package(GTest CONFIG REQUIRED PATHS ${ORVALIS_TARGET_MULTIARCH_DIR}/cmake
+                 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 else()
     find_package(GTest REQUIRED)
 endif()

@@ -6,15 +6,15 @@
 set -eu
 
 HOST_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libgtest-dev
-googletest libgmock-dev libbenchmark-dev libsimpleini-dev libicu-dev libcli11-dev
+libgmock-dev libbenchmark-dev libsimpleini-dev libicu-dev libcli11-dev
 nlohmann-json3-dev clang g++-aarch64-linux-gnu qemu-user
 valgrind binutils libcapstone-dev libelf-dev python3"
 ARM64_PACKAGES="android-liblog-dev:arm64 libsimpleini-dev:arm64 libicu-dev:arm64 libcapstone-dev:arm64
-libelf-dev:arm64"
+libelf-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64"
 # The preview's and the benchmarks' packages are among the test command's.
 PREVIEW_PACKAGES="cmake ninja-build g++ pkg-config libstb-dev android-liblog-dev libsimpleini-dev libicu-dev
 libcli11-dev nlohmann-json3-dev libcapstone-dev"
-BENCHMARK_PACKAGES="$PREVIEW_PACKAGES libgtest-dev googletest libgmock-dev libbenchmark-dev
+BENCHMARK_PACKAGES="$PREVIEW_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev
 libelf-dev binutils valgrind"
 
 usage() {

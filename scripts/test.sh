@@ -2,7 +2,9 @@
 # The whole test command: installs what is missing, then runs every test stage in order:
 # the format check, the host suite, the sanitizer suite, bounded fuzz runs (clang, libFuzzer),
 # the AArch64 suite under qemu, then the release of the AArch64 build, and the host and
-# AArch64 suites built with clang.
+# AArch64 suites built with clang. The clang stages show the device compiler's code of what
+# ships (the library, the report, the stand-ins and their tests): the simulator, a desktop
+# tool, and its tests are built with g++ only (ORVALIS_SIMULATOR is OFF in their presets).
 # Prints each stage's commands and result; the last line sums up all stages as
 # "N passed, M failed" (tests across stages, the format check counting as one).
 set -uo pipefail
