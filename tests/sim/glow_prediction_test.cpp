@@ -71,7 +71,9 @@ std::string CombinationSettings(int number) {
     text += "PickupOuterCoronaIntensity = " + byte(71, 96) + "\n";
     text += "PickupInnerCoronaIntensity = " + byte(29, 128) + "\n";
     text += "MoneyCoronaType = " + std::to_string(number % 10) + "\n";
-    text += "CollectibleCoronaType = " + std::to_string(0x100 + number) + "\n";
+    // The call hash sets 0x100 + number, of which the game gets the low byte; the file
+    // takes no value above a byte, so it holds what the game gets.
+    text += "CollectibleCoronaType = " + std::to_string(number) + "\n";
     text += "CenteredCoronaType = " + std::to_string(number % 3) + "\n";
     text += "OtherCoronaType = " + std::to_string(9 - number % 4) + "\n";
     char scale[32];
@@ -108,6 +110,9 @@ protected:
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_NE(result.out.find(".ini (read"), std::string::npos)
             << "the settings file was not read:\n"
+            << result.out;
+        EXPECT_EQ(result.out.find("not in an accepted form"), std::string::npos)
+            << "a setting of the sweep was refused:\n"
             << result.out;
     }
 };
