@@ -1,5 +1,5 @@
-// A 64-bit ELF file as the simulator, tests and fuzzers read it, through libelf: its header,
-// sections, symbol tables, dynamic entries and load segments. Runs on the target itself (also under
+// A 64-bit ELF file as the tests and fuzzers read it, through libelf: its header, sections,
+// symbol tables, dynamic entries and load segments. Runs on the target itself (also under
 // qemu), so no binutils.
 #pragma once
 
