@@ -12,7 +12,7 @@ set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
 JOBS="${JOBS:-$(nproc)}"
-FORMAT_DIRS="src standins sim tests bench fuzz include report examples setting_texts"
+FORMAT_DIRS="src standins sim tests bench fuzz include report examples setting_texts elf_reader"
 
 "$ROOT/scripts/deps.sh" test || exit 1
 

@@ -1,4 +1,5 @@
 #include <orvalis/entry_points.h>
+#include <orvalis/host_models.h>
 #include <orvalis/settings.h>
 
 #include "glow/extent_coronas.h"
@@ -18,11 +19,6 @@ namespace {
 // A slot is processed only when its flags have bit 3 set and bit 0 clear.
 constexpr std::uint8_t kFlagMustBeSet = 0x08;
 constexpr std::uint8_t kFlagMustBeClear = 0x01;
-
-constexpr std::uint16_t kCollectibleModel = 953;
-constexpr std::uint16_t kCollectibleModelAlt = 954;
-constexpr std::uint16_t kMoneyModel = 1212;
-constexpr std::uint16_t kLateCollectibleModel = 2782;
 
 constexpr float kCollectibleRange = 14.0f;
 constexpr float kMoneyRange = 20.0f;
@@ -55,11 +51,11 @@ enum class GlowKind { Collectible, Money, Coloured };
 
 GlowKind Classify(std::uint16_t model) {
     switch (model) {
-        case kCollectibleModel:
-        case kCollectibleModelAlt:
-        case kLateCollectibleModel:
+        case orvalis::host_models::kCollectible:
+        case orvalis::host_models::kCollectibleAlt:
+        case orvalis::host_models::kLateCollectible:
             return GlowKind::Collectible;
-        case kMoneyModel:
+        case orvalis::host_models::kMoney:
             return GlowKind::Money;
         default:
             return GlowKind::Coloured;

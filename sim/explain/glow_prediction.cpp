@@ -1,3 +1,6 @@
+// An independent restatement of the glow rule, kept apart from the library on purpose: it
+// writes out the contract's numbers itself and uses none of the plug-in's constants or code,
+// so that a fault in the pass shows as a disagreement instead of being repeated here.
 #include "glow_prediction.h"
 
 #include "plain_text.h"

@@ -1,7 +1,7 @@
 // The simulator's built-in world: the pickups it lays out in the stand-in game, as data.
 #pragma once
 
-#include "host/host_types.h"
+#include <orvalis/host_records.h>
 
 #include <cstdint>
 #include <span>

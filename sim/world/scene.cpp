@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include <orvalis/host_models.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,8 +14,9 @@ constexpr std::uint8_t kCollectedFlags = 0x09;
 constexpr std::uint8_t kHiddenFlags = 0x00;
 constexpr std::int32_t kRemovedObjectState = -1;
 
-constexpr std::uint16_t kMoneyModel = 1212;
-constexpr std::uint16_t kCollectibleModels[] = {953, 954, 2782};
+constexpr std::uint16_t kCollectibleModels[] = {orvalis::host_models::kCollectible,
+                                                orvalis::host_models::kCollectibleAlt,
+                                                orvalis::host_models::kLateCollectible};
 constexpr std::uint16_t kCentredModels[] = {1239, 1240, 1241, 1247, 1253, 1254, 1313,
                                             1274, 1275, 1272, 1273, 1314, 1277};
 
@@ -43,7 +46,7 @@ bool Listed(const std::vector<SceneModel>& models, std::uint16_t model) {
 }  // namespace
 
 PickupKind KindOfModel(std::uint16_t model) {
-    if (model == kMoneyModel) {
+    if (model == orvalis::host_models::kMoney) {
         return PickupKind::kMoney;
     }
     if (std::find(std::begin(kCollectibleModels), std::end(kCollectibleModels), model) !=

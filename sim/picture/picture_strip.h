@@ -28,8 +28,6 @@ public:
     // Null when written; otherwise why not.
     std::optional<std::string> WritePng(const std::string& path) const;
 
-    const PictureLayout& Layout() const { return layout_; }
-
 private:
     struct Sample {
         Colour colour;

@@ -7,13 +7,13 @@
 #include "karvo_calls.h"
 #include "karvo_world.h"
 
+#include <orvalis/host_models.h>
+
 namespace sim {
 namespace {
 
 constexpr std::uint16_t kShotgunModel = 349;
 constexpr std::uint16_t kHealthModel = 1240;  // one steady centred corona
-constexpr std::uint16_t kMoneyModel = 1212;
-constexpr std::uint16_t kCollectibleModel = 953;
 
 constexpr Box kLongGunBox{{-0.55f, -0.04f, -0.1f}, {0.55f, 0.04f, 0.1f}};
 constexpr Box kSmallBox{{-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f}};
@@ -40,8 +40,8 @@ WorldPickup Pickup(std::uint16_t model, PickupKind kind, float x, float y, Box b
 const WorldPickup kScene[] = {
     Pickup(kShotgunModel, PickupKind::kColoured, 4.0f, 0.0f, kLongGunBox),
     Pickup(kHealthModel, PickupKind::kCentred, -4.0f, 0.0f, kSmallBox),
-    Pickup(kMoneyModel, PickupKind::kMoney, 0.0f, 4.0f, kSmallBox),
-    Pickup(kCollectibleModel, PickupKind::kCollectible, 0.0f, -4.0f, kSmallBox),
+    Pickup(orvalis::host_models::kMoney, PickupKind::kMoney, 0.0f, 4.0f, kSmallBox),
+    Pickup(orvalis::host_models::kCollectible, PickupKind::kCollectible, 0.0f, -4.0f, kSmallBox),
 };
 constexpr World kSceneWorld{{0.0f, 0.0f, 2.0f}, 1.0f, kScene};
 

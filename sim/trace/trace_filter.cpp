@@ -2,7 +2,7 @@
 
 #include "plain_text.h"
 
-#include "host/host_locations.h"
+#include <orvalis/host_records.h>
 
 namespace sim {
 namespace {
@@ -45,10 +45,10 @@ std::pair<std::optional<TraceFilter>, std::string> TraceFilter::Parse(
         const std::string value = colon == std::string::npos ? "" : term.substr(colon + 1);
         const std::string prefix = "--trace-filter " + term + ": ";
         if (kind == "slot") {
-            const auto slot = WholeNumberUpTo(value, host_locations::kPickupCount - 1);
+            const auto slot = WholeNumberUpTo(value, orvalis::host_offsets::kPickupCount - 1);
             if (!slot) {
                 return {std::nullopt, prefix + "a slot is a whole number from 0 to " +
-                                          std::to_string(host_locations::kPickupCount - 1)};
+                                          std::to_string(orvalis::host_offsets::kPickupCount - 1)};
             }
             filter.slots_.insert(*slot);
         } else if (kind == "model") {

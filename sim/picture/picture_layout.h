@@ -2,7 +2,7 @@
 // world around the camera under a label band, then the caption and the legend.
 #pragma once
 
-#include "host/host_types.h"
+#include <orvalis/host_records.h>
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "karvo_world.h"
 
-#include "host/host_locations.h"
+#include <orvalis/host_records.h>
 
 namespace sim {
 namespace {
@@ -31,7 +31,7 @@ PlacedWorld PlaceWorld(const Scene& scene) {
     karvo::ResetWorld();
     karvo::SetCameraPosition(scene.camera);
     karvo::SetCutsceneRunning(scene.cutscene ? 1 : 0);
-    if (scene.pickups.size() > static_cast<std::size_t>(host_locations::kPickupCount)) {
+    if (scene.pickups.size() > static_cast<std::size_t>(orvalis::host_offsets::kPickupCount)) {
         placed.error = "the world has more pickups than the game's table holds";
         return placed;
     }

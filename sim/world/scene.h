@@ -5,7 +5,7 @@
 
 #include "default_world.h"
 
-#include "host/host_types.h"
+#include <orvalis/host_records.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "world_file.h"
 
-#include "host/host_locations.h"
+#include <orvalis/host_records.h>
 #include "karvo_world.h"
 
 #include "trace_json.h"
@@ -216,7 +216,7 @@ ScenePickup PickupOf(const ReadJson& entry, std::size_t index) {
     pickup.slot = static_cast<int>(index);
     if (const ReadJson* slot = Field(entry, "slot")) {
         pickup.slot = static_cast<int>(
-            WholeNumber(*slot, 0, host_locations::kPickupCount - 1, "slot", where));
+            WholeNumber(*slot, 0, orvalis::host_offsets::kPickupCount - 1, "slot", where));
     }
     const ReadJson* object = Field(entry, "object");
     if (object != nullptr) {
@@ -297,11 +297,11 @@ Scene SceneFromJson(const ReadJson& top) {
         throw Invalid{"\"pickups\" is missing"};
     }
     const ReadJson& pickups = ArrayField(top, "pickups");
-    if (pickups.size() > static_cast<std::size_t>(host_locations::kPickupCount)) {
+    if (pickups.size() > static_cast<std::size_t>(orvalis::host_offsets::kPickupCount)) {
         throw Invalid{"\"pickups\" lists " + std::to_string(pickups.size()) +
                       " pickups; the game's table holds " +
-                      std::to_string(host_locations::kPickupCount) + " (slots 0 to " +
-                      std::to_string(host_locations::kPickupCount - 1) + ")"};
+                      std::to_string(orvalis::host_offsets::kPickupCount) + " (slots 0 to " +
+                      std::to_string(orvalis::host_offsets::kPickupCount - 1) + ")"};
     }
     std::map<int, std::size_t> slotAt;
     for (std::size_t i = 0; i < pickups.size(); ++i) {

@@ -1,5 +1,6 @@
 // What the glow pass does with one pickup slot in one frame, worked out from the world and
-// the settings as the plug-in holds them: the calls it makes, and the same in words.
+// the settings as the plug-in holds them: the calls it makes, and the same in words. Worked
+// out apart from the library's code, so that it can judge it.
 #pragma once
 
 #include "call_parts.h"

@@ -3,6 +3,8 @@
 // range. Every mapped model appears, so every colour category that a model maps to shows.
 #include "default_world.h"
 
+#include <orvalis/host_models.h>
+
 #include <cmath>
 
 namespace sim {
@@ -31,8 +33,6 @@ constexpr Box kCrateBox{{-0.4f, -0.3f, -0.3f}, {0.4f, 0.3f, 0.3f}};             
 constexpr Box kMoneyBox{{-0.15f, -0.08f, -0.03f}, {0.15f, 0.08f, 0.03f}};       // x
 constexpr Box kCollectibleBox{{-0.2f, -0.2f, -0.25f}, {0.2f, 0.2f, 0.25f}};     // z
 
-constexpr std::uint16_t kMoneyModel = 1212;
-
 constexpr WorldPickup Pickup(std::uint16_t model, PickupKind kind, float x, float y, Box box) {
     WorldPickup pickup;
     pickup.model = model;
@@ -52,7 +52,7 @@ constexpr WorldPickup Centred(std::uint16_t model, float x, float y) {
 }
 
 constexpr WorldPickup Money(float x, float y) {
-    return Pickup(kMoneyModel, PickupKind::kMoney, x, y, kMoneyBox);
+    return Pickup(orvalis::host_models::kMoney, PickupKind::kMoney, x, y, kMoneyBox);
 }
 
 constexpr WorldPickup Collectible(std::uint16_t model, float x, float y) {
@@ -148,12 +148,12 @@ constexpr WorldPickup kPickups[] = {
     Money(22.0f, 0.0f),
     Money(27.0f, 0.0f).OnMatrix(0.0f),
     // Collectibles at 4 to 13.5 m glow, past 14 m not
-    Collectible(953, -4.0f, 0.0f),
-    Collectible(954, -8.0f, 0.0f).OnMatrix(20.0f),
-    Collectible(2782, -12.0f, 0.0f),
-    Collectible(953, -13.5f, 0.0f).Turned(90.0f),
-    Collectible(954, -17.0f, 0.0f),
-    Collectible(2782, -24.0f, 0.0f).OnMatrix(0.0f),
+    Collectible(orvalis::host_models::kCollectible, -4.0f, 0.0f),
+    Collectible(orvalis::host_models::kCollectibleAlt, -8.0f, 0.0f).OnMatrix(20.0f),
+    Collectible(orvalis::host_models::kLateCollectible, -12.0f, 0.0f),
+    Collectible(orvalis::host_models::kCollectible, -13.5f, 0.0f).Turned(90.0f),
+    Collectible(orvalis::host_models::kCollectibleAlt, -17.0f, 0.0f),
+    Collectible(orvalis::host_models::kLateCollectible, -24.0f, 0.0f).OnMatrix(0.0f),
 };
 
 // A camera at head height over the origin; pickups hover a metre above the ground.

@@ -2,7 +2,7 @@
 
 #include "plain_text.h"
 
-#include "host/host_locations.h"
+#include <orvalis/host_records.h>
 #include "karvo_world.h"
 
 #include <algorithm>
@@ -106,11 +106,11 @@ std::pair<std::vector<int>, std::string> ExplainedSlots(const std::vector<std::s
             }
             continue;
         }
-        const auto slot = WholeNumberUpTo(term, host_locations::kPickupCount - 1);
+        const auto slot = WholeNumberUpTo(term, orvalis::host_offsets::kPickupCount - 1);
         if (!slot) {
             return {{},
                     "--explain " + term + ": give a slot from 0 to " +
-                        std::to_string(host_locations::kPickupCount - 1) + " or model:ID"};
+                        std::to_string(orvalis::host_offsets::kPickupCount - 1) + " or model:ID"};
         }
         add(*slot);
     }
