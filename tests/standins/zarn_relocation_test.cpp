@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -148,7 +149,70 @@ const RelocationCase kRelocations[] = {
      Code({0x48, 0x85, 0xFF, 0x75, 0x06, 0xB8, 0x03, 0, 0, 0, 0xC3, 0xB8, 0x04, 0, 0, 0, 0xC3}),
      {},
      {{0, Expect::kValue, 3}, {1, Expect::kValue, 4}}},
+    // A branch to the entry itself is a call of the hooked function, not one into the jump.
+    // test rdi, rdi; jz 0x1b; sub rsp, 8; dec rdi; nop; nop; 0xe: call 0 (itself);
+    // add rsp, 8; inc rax; ret; 0x1b: xor eax, eax; ret. Called with 0 it does not recurse.
+    {"CallsItsOwnEntry",
+     Code({0x48, 0x85, 0xFF, 0x74, 0x16, 0x48, 0x83, 0xEC, 0x08, 0x48,
+           0xFF, 0xCF, 0x90, 0x90, 0xE8, 0xED, 0xFF, 0xFF, 0xFF, 0x48,
+           0x83, 0xC4, 0x08, 0x48, 0xFF, 0xC0, 0xC3, 0x31, 0xC0, 0xC3}),
+     {},
+     {{0, Expect::kValue, 0}}},
+    // mov eax, 7; test rdi, rdi; jz 0x13; nop; nop; nop; nop; 0xe: dec rdi; jmp 0 (a loop
+    // back to the entry); 0x13: ret.
+    {"LoopsBackToItsEntry",
+     Code({0xB8, 0x07, 0,    0,    0,    0x48, 0x85, 0xFF, 0x74, 0x09,
+           0x90, 0x90, 0x90, 0x90, 0x48, 0xFF, 0xCF, 0xEB, 0xED, 0xC3}),
+     {},
+     {{0, Expect::kValue, 7}}},
 };
+
+// Every condition of a 32-bit conditional jump keeps its own meaning in the trampoline:
+// push rdi; popfq sets the flags from the argument, then jcc rel32 to the helper (which
+// returns 1); not taken, mov eax, 2; nop; ret.
+constexpr std::int64_t kCarry = 0x1, kParity = 0x4, kZero = 0x40, kSign = 0x80, kOverflow = 0x800;
+struct ConditionCase {
+    const char* name;
+    unsigned char opcode;  // the second byte of 0F 8x
+    std::vector<std::int64_t> taken;
+    std::vector<std::int64_t> notTaken;
+};
+const ConditionCase kConditions[] = {
+    {"Jo", 0x80, {kOverflow}, {0, kSign}},
+    {"Jno", 0x81, {0, kSign}, {kOverflow}},
+    {"Jb", 0x82, {kCarry}, {0, kZero}},
+    {"Jae", 0x83, {0, kZero}, {kCarry}},
+    {"Je", 0x84, {kZero}, {0, kCarry}},
+    {"Jne", 0x85, {0, kCarry}, {kZero}},
+    {"Jbe", 0x86, {kCarry, kZero}, {0, kSign}},
+    {"Ja", 0x87, {0, kSign}, {kCarry, kZero}},
+    {"Js", 0x88, {kSign, kSign | kOverflow}, {0, kOverflow}},
+    {"Jns", 0x89, {0, kOverflow}, {kSign, kSign | kOverflow}},
+    {"Jp", 0x8A, {kParity}, {0, kZero}},
+    {"Jnp", 0x8B, {0, kZero}, {kParity}},
+    {"Jl", 0x8C, {kSign, kOverflow}, {0, kSign | kOverflow}},
+    {"Jge", 0x8D, {0, kSign | kOverflow}, {kSign, kOverflow}},
+    {"Jle", 0x8E, {kZero, kSign, kOverflow}, {0, kSign | kOverflow}},
+    {"Jg", 0x8F, {0, kSign | kOverflow}, {kZero, kSign, kOverflow}},
+};
+std::vector<RelocationCase> ConditionalRel32Cases() {
+    std::vector<RelocationCase> cases;
+    for (const ConditionCase& c : kConditions) {
+        RelocationCase relocation{
+            c.name,
+            Code({0x57, 0x9D, 0x0F, c.opcode, 0x38, 0, 0, 0, 0xB8, 0x02, 0, 0, 0, 0x90, 0xC3}),
+            kReturn1,
+            {}};
+        for (const std::int64_t flags : c.taken) {
+            relocation.calls.push_back({flags, Expect::kValue, 1});
+        }
+        for (const std::int64_t flags : c.notTaken) {
+            relocation.calls.push_back({flags, Expect::kValue, 2});
+        }
+        cases.push_back(std::move(relocation));
+    }
+    return cases;
+}
 
 struct RefusalCase {
     const char* name;
@@ -280,6 +344,18 @@ const RelocationCase kRelocations[] = {
      Code({0xD8000800, kMovX0Is2, kNop, kNop, kRet}),
      {},
      {{0, Expect::kValue, 2}}},
+    // prfm pldl1keep, data; nop; nop; nop; ret: the prefetch's operation field (0) is no
+    // register, so x0 still holds the argument.
+    {"PrefetchLiteralKeepsX0",
+     Code({0xD8000800, kNop, kNop, kNop, kRet}),
+     {},
+     {{5, Expect::kValue, 5}}},
+    // mov x1, x0; prfm pldl1strm, data; mov x0, x1; nop; ret: nor does x1 change under an
+    // operation field of 1.
+    {"PrefetchLiteralKeepsX1",
+     Code({0xAA0003E1, 0xD80007E1, 0xAA0103E0, kNop, kRet}),
+     {},
+     {{9, Expect::kValue, 9}}},
     // tbnz x0, #0, 0xc; mov x0, #3; ret; 0xc: mov x0, #4; ret. The tbnz and the first
     // return are displaced: the tbnz must reach the copy of 0xc.
     {"BranchAmongDisplaced",
@@ -373,6 +449,11 @@ TEST_P(ZarnRelocation, TrampolineRunsTheDisplacedCodeAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZarnRelocation, ::testing::ValuesIn(kRelocations),
                          [](const auto& info) { return std::string(info.param.name); });
+#if defined(__x86_64__)
+INSTANTIATE_TEST_SUITE_P(ConditionalRel32, ZarnRelocation,
+                         ::testing::ValuesIn(ConditionalRel32Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << c.name;
@@ -497,6 +578,76 @@ TEST_P(ZarnOverlap, SecondHookIsRefusedAndTheFirstStillRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ZarnOverlap, ::testing::ValuesIn(kOverlaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two hooks in one function are refused only when one's displaced bytes reach the other's
+// entry: the first hook adds 1000, the second doubles, and a call runs through both.
+struct NeighbourCase {
+    const char* name;
+    std::vector<unsigned char> function;
+    std::size_t firstOffset;
+    std::size_t secondOffset;
+    const char* refusal;  // empty: both hooks are taken
+    std::int64_t value;   // what a call gives with both hooks, or with the first alone
+};
+
+#if defined(__x86_64__)
+// Twelve nops, mov eax, 7 at +0xc, fourteen nops from +0x11, ret: a hook of the entry
+// displaces 17 bytes, three more than its jump.
+std::vector<unsigned char> LongDisplacementThenReturn7() {
+    return Code({0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+                 0x90, 0xB8, 0x07, 0,    0,    0,    0x90, 0x90, 0x90, 0x90, 0x90,
+                 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3});
+}
+const NeighbourCase kNeighbours[] = {
+    {"InsideTheLongerDisplacement", LongDisplacementThenReturn7(), 0, 16,
+     "it lies in the bytes that the hook of crafted displaced", 7 + kAddedByReplacement},
+    {"JustBehindTheDisplacement", LongDisplacementThenReturn7(), 0, 17, "",
+     7 * 2 + kAddedByReplacement},
+    {"EntryJustBeforeTheOther", LongDisplacementThenReturn7(), 17, 0, "",
+     (7 + kAddedByReplacement) * 2},
+};
+#elif defined(__aarch64__)
+// Four nops, mov x0, #7 at +0x10, nop, nop, ret.
+const NeighbourCase kNeighbours[] = {
+    {"JustBehindTheDisplacement", Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}), 0,
+     16, "", 7 * 2 + kAddedByReplacement},
+    {"EntryJustBeforeTheOther", Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}), 16, 0,
+     "", (7 + kAddedByReplacement) * 2},
+};
+#endif
+
+void PrintTo(const NeighbourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZarnNeighbour : public ::testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(ZarnNeighbour, SecondHookIsRefusedOnlyWhereTheBytesOverlap) {
+    const NeighbourCase& c = GetParam();
+    const CraftedCode code(c.function, {});
+    ASSERT_TRUE(code.Mapped());
+    const zarn_loader::FunctionExtent extent{"crafted", code.Entry(), c.function.size()};
+    const zarn_loader::HookResult first =
+        zarn_loader::HookEntry(code.Entry() + c.firstOffset,
+                               reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd), extent);
+    ASSERT_EQ(first.refusal, "");
+    g_original = reinterpret_cast<CraftedFn>(first.original);
+
+    const zarn_loader::HookResult second =
+        zarn_loader::HookEntry(code.Entry() + c.secondOffset,
+                               reinterpret_cast<std::uintptr_t>(&CallOriginalAndDouble), extent);
+    if (std::string_view(c.refusal).empty()) {
+        ASSERT_EQ(second.refusal, "");
+        g_secondOriginal = reinterpret_cast<CraftedFn>(second.original);
+    } else {
+        EXPECT_EQ(second.original, 0u);
+        EXPECT_NE(second.refusal.find(c.refusal), std::string::npos) << second.refusal;
+    }
+    EXPECT_EQ(code.Call(0), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ZarnNeighbour, ::testing::ValuesIn(kNeighbours),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Chaining a replacement in front of itself would make its original the replacement again.
