@@ -164,8 +164,8 @@ TEST_F(CheckTest, TextReportShowsTheRowsTheAdviceAndTheFindings) {
 // The text column holds 18 characters: a longer text is cut to 15 and "...", an absent
 // key's row shows no line, the word absent and its default.
 TEST_F(CheckTest, TextRowsCutALongTextAndShowAnAbsentKey) {
-    const std::string file = WritePlayerFile(
-        "[Colors]\nShotgun = 0.25 0.50 0.75 1.00\nSniper = 0.25 0.50 0.75 1.0\n");
+    const std::string file =
+        WritePlayerFile("[Colors]\nShotgun = 0.25 0.50 0.75 1.00\nSniper = 0.25 0.50 0.75 1.0\n");
     const SimResult result = Run({"--check", "--config", file});
     EXPECT_EQ(result.exitStatus, kClean) << result.out;
     for (const char* row : {
