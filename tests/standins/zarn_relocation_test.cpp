@@ -580,13 +580,18 @@ TEST_P(ZarnOverlap, SecondHookIsRefusedAndTheFirstStillRuns) {
 INSTANTIATE_TEST_SUITE_P(Orders, ZarnOverlap, ::testing::ValuesIn(kOverlaps),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Two hooks in one function are refused only when one's displaced bytes reach the other's
-// entry: the first hook adds 1000, the second doubles, and a call runs through both.
+// Two hooks close together are refused only when one's displaced bytes reach the other's
+// entry: the first hook adds 1000, the second doubles, and a call runs through both. Each
+// hook's function ends where the other's begins, so that neither decodes the other's jump.
+struct HookPlace {
+    std::size_t offset;
+    std::size_t bytes;  // its function's, from the offset
+};
 struct NeighbourCase {
     const char* name;
     std::vector<unsigned char> function;
-    std::size_t firstOffset;
-    std::size_t secondOffset;
+    HookPlace first;
+    HookPlace second;
     const char* refusal;  // empty: both hooks are taken
     std::int64_t value;   // what a call gives with both hooks, or with the first alone
 };
@@ -600,20 +605,40 @@ std::vector<unsigned char> LongDisplacementThenReturn7() {
                  0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3});
 }
 const NeighbourCase kNeighbours[] = {
-    {"InsideTheLongerDisplacement", LongDisplacementThenReturn7(), 0, 16,
-     "it lies in the bytes that the hook of crafted displaced", 7 + kAddedByReplacement},
-    {"JustBehindTheDisplacement", LongDisplacementThenReturn7(), 0, 17, "",
+    {"InsideTheLongerDisplacement",
+     LongDisplacementThenReturn7(),
+     {0, 32},
+     {16, 16},
+     "it lies in the bytes that the hook of crafted displaced",
+     7 + kAddedByReplacement},
+    {"JustBehindTheDisplacement",
+     LongDisplacementThenReturn7(),
+     {0, 17},
+     {17, 15},
+     "",
      7 * 2 + kAddedByReplacement},
-    {"EntryJustBeforeTheOther", LongDisplacementThenReturn7(), 17, 0, "",
+    {"EntryJustBeforeTheOther",
+     LongDisplacementThenReturn7(),
+     {17, 15},
+     {0, 17},
+     "",
      (7 + kAddedByReplacement) * 2},
 };
 #elif defined(__aarch64__)
 // Four nops, mov x0, #7 at +0x10, nop, nop, ret.
 const NeighbourCase kNeighbours[] = {
-    {"JustBehindTheDisplacement", Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}), 0,
-     16, "", 7 * 2 + kAddedByReplacement},
-    {"EntryJustBeforeTheOther", Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}), 16, 0,
-     "", (7 + kAddedByReplacement) * 2},
+    {"JustBehindTheDisplacement",
+     Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}),
+     {0, 16},
+     {16, 16},
+     "",
+     7 * 2 + kAddedByReplacement},
+    {"EntryJustBeforeTheOther",
+     Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}),
+     {16, 16},
+     {0, 16},
+     "",
+     (7 + kAddedByReplacement) * 2},
 };
 #endif
 
@@ -627,16 +652,16 @@ TEST_P(ZarnNeighbour, SecondHookIsRefusedOnlyWhereTheBytesOverlap) {
     const NeighbourCase& c = GetParam();
     const CraftedCode code(c.function, {});
     ASSERT_TRUE(code.Mapped());
-    const zarn_loader::FunctionExtent extent{"crafted", code.Entry(), c.function.size()};
-    const zarn_loader::HookResult first =
-        zarn_loader::HookEntry(code.Entry() + c.firstOffset,
-                               reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd), extent);
+    const auto hook = [&code](const HookPlace& place, auto* replacement) {
+        const std::uintptr_t entry = code.Entry() + place.offset;
+        return zarn_loader::HookEntry(entry, reinterpret_cast<std::uintptr_t>(replacement),
+                                      {"crafted", entry, place.bytes});
+    };
+    const zarn_loader::HookResult first = hook(c.first, &CallOriginalAndAdd);
     ASSERT_EQ(first.refusal, "");
     g_original = reinterpret_cast<CraftedFn>(first.original);
 
-    const zarn_loader::HookResult second =
-        zarn_loader::HookEntry(code.Entry() + c.secondOffset,
-                               reinterpret_cast<std::uintptr_t>(&CallOriginalAndDouble), extent);
+    const zarn_loader::HookResult second = hook(c.second, &CallOriginalAndDouble);
     if (std::string_view(c.refusal).empty()) {
         ASSERT_EQ(second.refusal, "");
         g_secondOriginal = reinterpret_cast<CraftedFn>(second.original);
