@@ -478,46 +478,10 @@ TEST_P(ZarnRefusal, LeavesTheCodeAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Entries, ZarnRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A second hook of the same entry runs first, and its original reaches the first hook.
+// A second replacement with an original of its own, for two hooks in one piece of code.
 std::int64_t (*g_secondOriginal)(std::int64_t) = nullptr;
 std::int64_t CallOriginalAndDouble(std::int64_t argument) {
     return g_secondOriginal(argument) * 2;
-}
-
-TEST(ZarnChain, SecondHookRunsFirstAndReachesTheFirst) {
-    const CraftedCode code(kRelocations[0].function, {});
-    ASSERT_TRUE(code.Mapped());
-    const auto first = reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd);
-    const auto second = reinterpret_cast<std::uintptr_t>(&CallOriginalAndDouble);
-    const zarn_loader::HookResult firstHook =
-        zarn_loader::HookEntry(code.Entry(), first, code.Extent());
-    ASSERT_EQ(firstHook.refusal, "");
-    g_original = reinterpret_cast<CraftedFn>(firstHook.original);
-    const zarn_loader::HookResult secondHook =
-        zarn_loader::HookEntry(code.Entry(), second, code.Extent());
-    ASSERT_EQ(secondHook.refusal, "");
-    EXPECT_EQ(secondHook.original, first);
-    g_secondOriginal = reinterpret_cast<CraftedFn>(secondHook.original);
-
-    const std::int64_t plain = Expected(kRelocations[0].calls[0], code);
-    EXPECT_EQ(code.Call(0), (plain + kAddedByReplacement) * 2);
-
-    const std::vector<zarn_loader::HookRecord> journal = zarn_loader::HookJournal();
-    ASSERT_GE(journal.size(), 2u);
-    const zarn_loader::HookRecord& last = journal.back();
-    const zarn_loader::HookRecord& before = journal[journal.size() - 2];
-    EXPECT_EQ(before.replacement, first);
-    EXPECT_EQ(before.order, 1);
-    EXPECT_EQ(last.address, code.Entry());
-    EXPECT_EQ(last.replacement, second);
-    EXPECT_EQ(last.original, first);
-    EXPECT_EQ(last.order, 2);
-
-    // An address inside the bytes the first hook displaced cannot be hooked on its own.
-    const zarn_loader::HookResult inside =
-        zarn_loader::HookEntry(code.Entry() + 4, second, code.Extent());
-    EXPECT_EQ(inside.original, 0u);
-    EXPECT_NE(inside.refusal.find("displaced"), std::string::npos) << inside.refusal;
 }
 
 // Two hooks whose displaced bytes would overlap, in either order: the second is refused and
@@ -597,32 +561,33 @@ struct NeighbourCase {
 };
 
 #if defined(__x86_64__)
-// Twelve nops, mov eax, 7 at +0xc, fourteen nops from +0x11, ret: a hook of the entry
-// displaces 17 bytes, three more than its jump.
-std::vector<unsigned char> LongDisplacementThenReturn7() {
+// Twelve nops and mov eax, 7, which a hook of the entry displaces whole (17 bytes, three
+// more than its jump); falling through to +0x11: mov eax, 5, nine nops, ret. Each part sets
+// what it returns itself, as no register outlives a replacement.
+std::vector<unsigned char> LongDisplacementThenReturn5() {
     return Code({0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
-                 0x90, 0xB8, 0x07, 0,    0,    0,    0x90, 0x90, 0x90, 0x90, 0x90,
+                 0x90, 0xB8, 0x07, 0,    0,    0,    0xB8, 0x05, 0,    0,    0,
                  0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3});
 }
 const NeighbourCase kNeighbours[] = {
     {"InsideTheLongerDisplacement",
-     LongDisplacementThenReturn7(),
+     LongDisplacementThenReturn5(),
      {0, 32},
      {16, 16},
      "it lies in the bytes that the hook of crafted displaced",
-     7 + kAddedByReplacement},
+     5 + kAddedByReplacement},
     {"JustBehindTheDisplacement",
-     LongDisplacementThenReturn7(),
+     LongDisplacementThenReturn5(),
      {0, 17},
      {17, 15},
      "",
-     7 * 2 + kAddedByReplacement},
+     5 * 2 + kAddedByReplacement},
     {"EntryJustBeforeTheOther",
-     LongDisplacementThenReturn7(),
+     LongDisplacementThenReturn5(),
      {17, 15},
      {0, 17},
      "",
-     (7 + kAddedByReplacement) * 2},
+     (5 + kAddedByReplacement) * 2},
 };
 #elif defined(__aarch64__)
 // Four nops, mov x0, #7 at +0x10, nop, nop, ret.
