@@ -2,6 +2,7 @@
 // else, and reaches Orvalis only at run time: no NEEDED entry on libOrvalis64.so and no
 // symbol of Orvalis's interface among its imports, so it loads with or without Orvalis.
 // Checks the built report, or the file REPORT_CHECKED_PLUGIN names (the release script's).
+#include "load_segments.h"
 #include "plugin_image.h"
 #include "runtime_libraries.h"
 #include "symbol_names.h"
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace {
-
-constexpr std::uint64_t kDevicePageSize = 16384;
 
 const char* CheckedReportPath() {
     const char* given = std::getenv("REPORT_CHECKED_PLUGIN");
@@ -63,12 +62,7 @@ TEST(ReportImports, HoldNothingOfOrvalisInterface) {
 TEST(ReportLoadSegments, AreAlignedFor16KPages) {
     const ElfImage* image = ReportImage();
     ASSERT_NE(image, nullptr);
-    ASSERT_FALSE(image->loadSegments.empty());
-    for (const LoadSegment& segment : image->loadSegments) {
-        EXPECT_EQ(segment.alignment % kDevicePageSize, 0u) << std::hex << segment.address;
-        EXPECT_EQ(segment.offset % kDevicePageSize, segment.address % kDevicePageSize)
-            << std::hex << segment.address;
-    }
+    ExpectLoadSegmentsAlignedFor16KPages(*image);
 }
 
 }  // namespace

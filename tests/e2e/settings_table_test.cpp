@@ -1,11 +1,9 @@
-// The public settings table is what the plug-in does and what the README tells players:
-// a first start writes exactly its rows, and the README's table lists exactly them.
+// The public settings table is the settings' contract and what the README tells players:
+// its rows are the contract's, and the README's table lists exactly them.
 #include <orvalis/settings_table.h>
 
-#include "child_process.h"
-#include "plugin_process.h"
+#include "default_settings.h"
 
-#include <SimpleIni.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,68 +16,35 @@ namespace {
 
 using orvalis::kSettings;
 using orvalis::SettingDescription;
-using orvalis::SettingKind;
 
 std::string Row(const std::string& section, const std::string& key, const std::string& value) {
     return section + "/" + key + " = " + value;
 }
 
-std::vector<std::string> TableRows() {
-    std::vector<std::string> rows;
+// The public table is the settings' contract, row for row in the start-up's order (what a
+// first start writes of it is the first start's own test).
+TEST(SettingsTable, HoldsTheContractsSettingsInReadOrder) {
+    std::vector<std::string> contract;
+    for (const DefaultSetting& setting : kDefaultSettings) {
+        contract.push_back(Row(setting.section, setting.key, setting.text));
+    }
+    std::vector<std::string> table;
     for (const SettingDescription& setting : kSettings) {
-        rows.push_back(Row(setting.section, setting.key, setting.defaultText));
+        table.push_back(Row(setting.section, setting.key, setting.defaultText));
     }
-    return rows;
+    EXPECT_EQ(table, contract);
 }
 
-TEST(SettingsTable, IsWhatAFirstStartWritesInItsOrder) {
-    RunInChild([] {
-        PluginProcess process;
-        zarn_loader::ClearConfigCalls();
-        ASSERT_EQ(process.Start().status, zarn_loader::ModLoadStatus::kLoaded);
-
-        std::vector<std::string> written;
-        for (const zarn_loader::ConfigCall& call : zarn_loader::ConfigCalls()) {
-            if (call.operation == "SetConfigValue") {
-                written.push_back(Row(call.section, call.key, call.value));
-            }
-        }
-        EXPECT_EQ(written, TableRows());
-
-        CSimpleIniA file;
-        const std::string text = process.ReadConfig();
-        ASSERT_EQ(file.LoadData(text.data(), text.size()), SI_OK);
-        std::vector<std::string> stored;
-        for (const SettingDescription& setting : kSettings) {
-            const char* value = file.GetValue(setting.section, setting.key);
-            stored.push_back(
-                Row(setting.section, setting.key, value != nullptr ? value : "(none)"));
-        }
-        EXPECT_EQ(stored, TableRows()) << text;
-        int keys = 0;
-        CSimpleIniA::TNamesDepend sections;
-        file.GetAllSections(sections);
-        for (const CSimpleIniA::Entry& section : sections) {
-            keys += file.GetSectionSize(section.pItem);
-        }
-        EXPECT_EQ(keys, static_cast<int>(kSettings.size())) << text;
-    });
-}
-
-// What the README's "Accepted values" column says for each kind.
-const char* AcceptedValues(SettingKind kind) {
-    switch (kind) {
-        case SettingKind::kSwitch:
-            return "1 or 0";
-        case SettingKind::kIntensity:
-        case SettingKind::kCoronaType:
-            return "0 to 255";
-        case SettingKind::kScale:
-            return "0.2 to 1.5";
-        case SettingKind::kColour:
-            return "colour";
+// What the README's "Accepted values" column says for each setting.
+std::string AcceptedValues(const DefaultSetting& setting) {
+    const std::string section = setting.section;
+    if (section == "Colors") {
+        return "colour";
     }
-    return "?";
+    if (section == "Settings") {
+        return "1 or 0";
+    }
+    return std::string(setting.key) == "CoronaScale" ? "0.2 to 1.5" : "0 to 255";
 }
 
 std::vector<std::string> Cells(const std::string& line) {
@@ -123,9 +88,9 @@ std::vector<std::string> ReadmeRows() {
 
 TEST(SettingsTable, IsTheReadmesSettingsTable) {
     std::vector<std::string> expected;
-    for (const SettingDescription& setting : kSettings) {
-        expected.push_back(Row(setting.section, setting.key, setting.defaultText) + " (" +
-                           AcceptedValues(setting.kind) + ")");
+    for (const DefaultSetting& setting : kDefaultSettings) {
+        expected.push_back(Row(setting.section, setting.key, setting.text) + " (" +
+                           AcceptedValues(setting) + ")");
     }
     std::vector<std::string> listed = ReadmeRows();
     ASSERT_FALSE(listed.empty()) << "no settings table in " << README_PATH;

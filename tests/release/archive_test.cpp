@@ -11,16 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -191,8 +193,82 @@ constexpr const char* kDesktopCheck = "./scripts/sim.sh --check";
 constexpr const char* kFileEndings[] = {".so", ".ini", ".default", ".md",    ".txt", ".zip",
                                         ".sh", ".png", ".json",    ".cmake", ".h"};
 
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// Every run of white space as one space.
 std::string Collapsed(const std::string& text) {
-    return std::regex_replace(text, std::regex("\\s+"), " ");
+    std::string collapsed;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!IsSpace(text[at])) {
+            collapsed += text[at];
+        } else if (at == 0 || !IsSpace(text[at - 1])) {
+            collapsed += ' ';
+        }
+    }
+    return collapsed;
+}
+
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+bool IsNameCharacter(char c) {
+    return IsWordCharacter(c) || c == '.' || c == '/' || c == '-';
+}
+
+// The longest runs of letters, digits and "_./-": what a file or folder name is made of.
+std::vector<std::string> NameLikeWords(const std::string& text) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!IsNameCharacter(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < text.size() && IsNameCharacter(text[at])) {
+            ++at;
+        }
+        words.push_back(text.substr(start, at - start));
+    }
+    return words;
+}
+
+// What stands between "(see " and the next ")".
+std::vector<std::string> SeeReferences(const std::string& text) {
+    std::vector<std::string> references;
+    constexpr std::string_view kOpen = "(see ";
+    for (std::size_t at = text.find(kOpen); at != std::string::npos;) {
+        const std::size_t close = text.find(')', at + kOpen.size());
+        if (close == std::string::npos) {
+            break;
+        }
+        references.push_back(text.substr(at + kOpen.size(), close - at - kOpen.size()));
+        at = text.find(kOpen, close + 1);
+    }
+    return references;
+}
+
+// Where "above" or "below" stands as a word, not followed by " " and a digit (as in "below
+// 1.5", a number, not a place).
+std::vector<std::size_t> PlaceWords(const std::string& text) {
+    std::vector<std::size_t> places;
+    for (const std::string_view word : {std::string_view("above"), std::string_view("below")}) {
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + 1)) {
+            const std::size_t end = at + word.size();
+            const bool starts = at == 0 || !IsWordCharacter(text[at - 1]);
+            const bool ends = end == text.size() || !IsWordCharacter(text[end]);
+            const bool number = end + 1 < text.size() && text[end] == ' ' &&
+                                std::isdigit(static_cast<unsigned char>(text[end + 1])) != 0;
+            if (starts && ends && !number) {
+                places.push_back(at);
+            }
+        }
+    }
+    std::sort(places.begin(), places.end());
+    return places;
 }
 
 bool LooksLikeAFile(const std::string& word) {
@@ -231,30 +307,23 @@ TEST_F(ReleaseArchive, PlayersReadmePointsToNothingOutsideTheArchive) {
     text.erase(command, text.find('`', command + 1) + 1 - command);
 
     // Files and folders.
-    const std::regex word("[A-Za-z0-9_./-]+");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
-         it != std::sregex_iterator(); ++it) {
-        std::string name = it->str();
+    for (const std::string& word : NameLikeWords(text)) {
+        std::string name = word;
         while (!name.empty() && (name.back() == '.' || name.back() == '/')) name.pop_back();
-        if (!LooksLikeAFile(it->str()) || name.empty()) continue;
+        if (!LooksLikeAFile(word) || name.empty()) continue;
         EXPECT_TRUE(fs::exists(folder_ / name) || kPhoneFiles.count(name) != 0)
-            << "README-players.txt names " << it->str() << ", which the archive does not hold";
+            << "README-players.txt names " << word << ", which the archive does not hold";
     }
     // Sections.
     const std::set<std::string> headings = Headings(text);
-    const std::regex see("\\(see ([^)]*)\\)");
-    for (auto it = std::sregex_iterator(collapsed.begin(), collapsed.end(), see);
-         it != std::sregex_iterator(); ++it) {
-        EXPECT_EQ(headings.count((*it)[1].str()), 1u)
-            << "README-players.txt points to a section it lacks: " << it->str();
+    for (const std::string& reference : SeeReferences(collapsed)) {
+        EXPECT_EQ(headings.count(reference), 1u)
+            << "README-players.txt points to a section it lacks: (see " << reference << ")";
     }
     // A place in a longer text ("see above") that this part of it may not hold.
-    const std::regex place("\\b(above|below)\\b(?! \\d)");
-    for (auto it = std::sregex_iterator(collapsed.begin(), collapsed.end(), place);
-         it != std::sregex_iterator(); ++it) {
-        ADD_FAILURE() << "README-players.txt points " << it->str() << ": "
-                      << collapsed.substr(
-                             static_cast<std::size_t>(std::max<long>(0, it->position() - 60)), 80);
+    for (const std::size_t at : PlaceWords(collapsed)) {
+        ADD_FAILURE() << "README-players.txt points " << collapsed.substr(at, 5) << ": "
+                      << collapsed.substr(at < 60 ? 0 : at - 60, 80);
     }
 }
 

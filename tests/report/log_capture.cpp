@@ -1,5 +1,7 @@
 #include "log_capture.h"
 
+#include "log_line_format.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <utility>
 
 LogCapture::LogCapture() {
     path_ = (std::filesystem::temp_directory_path() / "orvalis-log-XXXXXX").string();
@@ -28,14 +30,11 @@ LogCapture::~LogCapture() {
 
 std::vector<CapturedLine> LogCapture::Lines() const {
     std::fflush(stderr);
-    // "TAG P MM-DD HH:MM:SS PID TID TEXT", the numbers padded.
-    static const std::regex line(R"(^(.+?) ([VDIWEF]) \d\d-\d\d \d\d:\d\d:\d\d +\d+ +\d+ (.*)$)");
     std::vector<CapturedLine> lines;
     std::ifstream in(path_);
-    std::smatch match;
     for (std::string text; std::getline(in, text);) {
-        if (std::regex_match(text, match, line)) {
-            lines.push_back({match[1], match[2].str()[0], match[3]});
+        if (auto parts = ParseLogLine(text)) {
+            lines.push_back({std::move(parts->tag), parts->priority, std::move(parts->text)});
         }
     }
     return lines;

@@ -45,6 +45,23 @@ std::vector<CapturedLine> Tagged(const std::vector<CapturedLine>& lines, const s
     return tagged;
 }
 
+// The loader shows the record's text and compares its numbers, which must be the text's.
+TEST(ReportStart, ItsIdentityNumbersAreThoseOfItsVersionText) {
+    RunInChild([] {
+        GameWithMods game;
+        const zarn_loader::ModLoadResult report = StartReport();
+        ASSERT_EQ(report.status, ModLoadStatus::kLoaded) << report.error;
+        ASSERT_NE(report.modInfo, nullptr);
+        EXPECT_STREQ(report.modInfo->szIdentifier, "org.orvalis.report");
+        EXPECT_STREQ(report.modInfo->szName, "Orvalis Report");
+        EXPECT_STREQ(report.modInfo->szVersion, "1.4");
+        EXPECT_EQ(report.modInfo->nMajor, 1);
+        EXPECT_EQ(report.modInfo->nMinor, 4);
+        EXPECT_EQ(report.modInfo->nRevision, 0);
+        EXPECT_EQ(report.modInfo->nBuild, 0);
+    });
+}
+
 struct IntensityCase {
     const char* text;
     int used;  // the low 8 bits of the whole number read

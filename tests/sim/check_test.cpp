@@ -161,6 +161,25 @@ TEST_F(CheckTest, TextReportShowsTheRowsTheAdviceAndTheFindings) {
     EXPECT_EQ(ReadFile(file), kPlayerFile);
 }
 
+// The text column holds 18 characters: a longer text is cut to 15 and "...", an absent
+// key's row shows no line, the word absent and its default.
+TEST_F(CheckTest, TextRowsCutALongTextAndShowAnAbsentKey) {
+    const std::string file =
+        WritePlayerFile("[Colors]\nShotgun = 0.25 0.50 0.75 1.00\nSniper = 0.25 0.50 0.75 1.0\n");
+    const SimResult result = Run({"--check", "--config", file});
+    EXPECT_EQ(result.exitStatus, kClean) << result.out;
+    for (const char* row : {
+             "\n2     Colors          Shotgun                        0.25 0.50 0.75 ... "
+             "63 127 191 255       ok\n",
+             "\n3     Colors          Sniper                         0.25 0.50 0.75 1.0 "
+             "63 127 191 255       ok\n",
+             "\n-     Colors          Default                        absent             "
+             "128 128 128 255      absent: added with its default\n",
+         }) {
+        EXPECT_NE(result.out.find(row), std::string::npos) << row << "\n" << result.out;
+    }
+}
+
 TEST_F(CheckTest, TheFileAFirstRunWritesIsClean) {
     ASSERT_EQ(Run({"--no-png"}).exitStatus, 0);
     const std::string written = ReadFile(InFolder(kConfigFile));

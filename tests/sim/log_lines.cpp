@@ -1,17 +1,17 @@
 #include "log_lines.h"
 
-#include <regex>
+#include "log_line_format.h"
+
 #include <sstream>
+#include <utility>
 
 std::vector<LogLine> LogLines(const std::string& err) {
-    static const std::regex line(R"(^(.+?) ([VDIWEF]) \d\d-\d\d \d\d:\d\d:\d\d +\d+ +\d+ (.*)$)");
     std::vector<LogLine> lines;
     std::istringstream in(err);
     std::string text;
-    std::smatch match;
     while (std::getline(in, text)) {
-        if (std::regex_match(text, match, line)) {
-            lines.push_back({match[1], match[2].str()[0], match[3]});
+        if (auto parts = ParseLogLine(text)) {
+            lines.push_back({std::move(parts->tag), parts->priority, std::move(parts->text)});
         }
     }
     return lines;

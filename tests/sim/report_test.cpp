@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -149,19 +152,36 @@ TEST_F(ReportTest, FindsOrvalisInEitherOrderAndSaysWhenItIsMissing) {
     }
     EXPECT_EQ(ReadFile(InFolder(kConfigFile)), file);
 
-    const SimResult without = RunWithReport(file, {"--plugin", "none", "--mod", sim_test::kReport});
-    ASSERT_EQ(without.exitStatus, 0) << without.err;
-    EXPECT_NE(without.out.find("mod:       Orvalis Report 1.4 (org.orvalis.report)"),
-              std::string::npos)
-        << without.out;
-    const std::vector<LogLine> lines = LogLines(without.err);
-    ASSERT_EQ(lines.size(), 1u) << without.err;
-    EXPECT_EQ(lines[0].tag, "OrvalisReport");
-    EXPECT_EQ(lines[0].priority, 'W');
-    EXPECT_EQ(lines[0].text,
-              "Orvalis is not loaded: install libOrvalis64.so in the mod loader's plug-in folder "
-              "to check the settings (looked again at the game's first frame)");
-    EXPECT_EQ(ReadFile(InFolder(kConfigFile)), file);
+    // The report only looks for a loaded Orvalis: one on the search path stays unloaded.
+    const std::string orvalisFolder = std::filesystem::path(sim_test::kPlugin).parent_path();
+    const char* searchPath = getenv("LD_LIBRARY_PATH");
+    const std::optional<std::string> searchPathBefore =
+        searchPath ? std::optional<std::string>(searchPath) : std::nullopt;
+    for (const bool onSearchPath : {false, true}) {
+        SCOPED_TRACE(onSearchPath ? "Orvalis on the search path" : "no Orvalis to be found");
+        if (onSearchPath) {
+            setenv("LD_LIBRARY_PATH", orvalisFolder.c_str(), 1);
+        }
+        const SimResult without =
+            RunWithReport(file, {"--plugin", "none", "--mod", sim_test::kReport});
+        if (searchPathBefore) {
+            setenv("LD_LIBRARY_PATH", searchPathBefore->c_str(), 1);
+        } else {
+            unsetenv("LD_LIBRARY_PATH");
+        }
+        ASSERT_EQ(without.exitStatus, 0) << without.err;
+        EXPECT_NE(without.out.find("mod:       Orvalis Report 1.4 (org.orvalis.report)"),
+                  std::string::npos)
+            << without.out;
+        const std::vector<LogLine> lines = LogLines(without.err);
+        ASSERT_EQ(lines.size(), 1u) << without.err;
+        EXPECT_EQ(lines[0].tag, "OrvalisReport");
+        EXPECT_EQ(lines[0].priority, 'W');
+        EXPECT_EQ(lines[0].text,
+                  "Orvalis is not loaded: install libOrvalis64.so in the mod loader's plug-in "
+                  "folder to check the settings (looked again at the game's first frame)");
+        EXPECT_EQ(ReadFile(InFolder(kConfigFile)), file);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // World files: the built-in world written out and read back plays the same run, and each
 // kind of mistake in a file ends the run with one line naming the place and the field.
+#include "world_file.h"
 #include "sim_fixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -88,6 +90,16 @@ std::string WorldOfPickups(int count) {
     return R"({"camera": [0, 0, 2], "pickups": [)" + pickups + "]}";
 }
 
+// A world of `count` models without a box, models 0 to count - 1.
+std::string WorldOfModels(int count) {
+    std::string models;
+    for (int i = 0; i < count; ++i) {
+        models += std::string(i == 0 ? "" : ",") + R"({"model": )" + std::to_string(i) +
+                  R"(, "box": null})";
+    }
+    return R"({"camera": [0, 0, 2], "models": [)" + models + R"(], "pickups": []})";
+}
+
 const Mistake kMistakes[] = {
     {"NotJson", R"({"camera": [0, 0, 2], )", "not a JSON document: parse error at line 1"},
     {"NotAnObject", R"([1, 2])", "the world must be an object {...}, not [1,2]"},
@@ -131,6 +143,11 @@ const Mistake kMistakes[] = {
      "the field \"model\" is given twice in one object"},
     {"MorePickupsThanTheTable", WorldOfPickups(621),
      "\"pickups\" lists 621 pickups; the game's table holds 620 (slots 0 to 619)"},
+    {"MoreModelsThanTheGame", WorldOfModels(1025),
+     "\"models\" lists 1025 models; the game holds at most 1024"},
+    {"HeadingBeyondADouble",
+     R"({"camera": [0, 0, 2], "pickups": [{"model": 349, "position": [0, 0, 1], "heading": -1e400}]})",
+     "not a JSON document: number overflow parsing '-1e400'"},
     {"Utf16WithByteOrderMark", std::string("\xFF\xFE{\0}\0", 6),
      "the file is UTF-16 text (saved as \"Unicode\"); save it as UTF-8"},
     {"LargerThanAWorld", std::string(1024 * 1024 + 1, ' '),
@@ -195,27 +212,81 @@ void PrintTo(const Mistake& mistake, std::ostream* out) {
     *out << mistake.name;
 }
 
-class WorldMistakeTest : public SimTest, public ::testing::WithParamInterface<Mistake> {};
+constexpr const char* kDumpWorldHint =
+    "--dump-world FILE writes the built-in world as a valid file";
 
-TEST_P(WorldMistakeTest, EndsWithOneLineNamingThePlace) {
+class WorldMistakeTest : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(WorldMistakeTest, IsOneLineNamingThePlace) {
     const Mistake& mistake = GetParam();
-    WriteFile(InFolder("world.json"), mistake.world);
-    const SimResult result = Run({"--world", "world.json"});
+    const sim::WorldFileRead read = sim::ParseWorld(mistake.world, "world.json");
 
-    EXPECT_EQ(result.exitStatus, 1) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "not one line: " << result.err;
-    EXPECT_NE(result.err.find(std::string("orvalis-sim: world.json: ") + mistake.message),
-              std::string::npos)
-        << result.err;
-    EXPECT_NE(result.err.find("--dump-world FILE writes the built-in world as a valid file"),
-              std::string::npos)
-        << result.err;
-    EXPECT_EQ(result.out, "");
-    EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile))) << "the plug-in was started";
+    EXPECT_FALSE(read.scene.has_value());
+    EXPECT_EQ(read.error.find('\n'), std::string::npos) << "not one line: " << read.error;
+    EXPECT_EQ(read.error.rfind(std::string("world.json: ") + mistake.message, 0), 0u) << read.error;
+    EXPECT_NE(read.error.find(kDumpWorldHint), std::string::npos) << read.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorldMistakeTest, ::testing::ValuesIn(kMistakes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const Mistake& MistakeNamed(std::string_view name) {
+    for (const Mistake& mistake : kMistakes) {
+        if (name == mistake.name) {
+            return mistake;
+        }
+    }
+    ADD_FAILURE() << "no mistake " << name;
+    return kMistakes[0];
+}
+
+// The parser's line reaches the player as the simulator's one line on stderr, and the
+// plug-in is never started on a world it cannot read.
+TEST_F(SimTest, AWorldMistakeEndsTheRunWithItsLine) {
+    for (const char* name : {"NotJson", "PositionNotNumbers", "LargerThanAWorld"}) {
+        SCOPED_TRACE(name);
+        const Mistake& mistake = MistakeNamed(name);
+        WriteFile(InFolder("world.json"), mistake.world);
+        const SimResult result = Run({"--world", "world.json"});
+
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "not one line: " << result.err;
+        EXPECT_NE(result.err.find(std::string("orvalis-sim: world.json: ") + mistake.message),
+                  std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(kDumpWorldHint), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(std::filesystem::exists(InFolder(kConfigFile))) << "the plug-in was started";
+    }
+}
+
+// The game's tables filled to the last place are worlds, not mistakes.
+TEST(WorldParse, TakesTablesFilledToTheLastPlace) {
+    struct Full {
+        const char* name;
+        std::string world;
+        std::size_t models;
+        std::size_t pickups;
+    };
+    const Full cases[] = {
+        {"620 pickups", WorldOfPickups(620), 0, 620},
+        {"1024 models", WorldOfModels(1024), 1024, 0},
+        {"the last slot",
+         R"({"camera": [0, 0, 2], "pickups": [{"slot": 619, "model": 65535, "position": [0, 0, 1],
+            "heading": 1.7e308}]})",
+         0, 1},
+    };
+    for (const Full& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sim::WorldFileRead read = sim::ParseWorld(c.world, "world.json");
+        EXPECT_EQ(read.error, "");
+        if (!read.scene) {
+            continue;
+        }
+        EXPECT_EQ(read.scene->models.size(), c.models);
+        EXPECT_EQ(read.scene->pickups.size(), c.pickups);
+    }
+}
 
 TEST_F(SimTest, WorldThatIsNoFileIsNamed) {
     std::filesystem::create_directory(InFolder("folder.json"));

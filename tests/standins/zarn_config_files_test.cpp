@@ -99,6 +99,16 @@ TEST_F(ZarnConfigFiles, TextThatIsNotUtf8OrHasAnOpenHeaderIsKeptByteForByte) {
         {"a surrogate", kBody + "K = " + Bytes({0xED, 0xA0, 0x80}) + "\n", "line 3"},
         {"past U+10FFFF", kBody + "K = " + Bytes({0xF4, 0x90, 0x80, 0x80}) + "\n", "line 3"},
         {"a sequence cut at the end", kBody + "K = " + Bytes({0xE2, 0x82}), "line 3"},
+        // Each lead byte's edges: C2 to F4 lead, E0, ED, F0 and F4 narrow the byte behind.
+        {"a lone continuation byte", kBody + "K = " + Bytes({0x80}) + "\n", "line 3"},
+        {"the lead C1", kBody + "K = " + Bytes({0xC1, 0xBF}) + "\n", "line 3"},
+        {"an overlong three bytes", kBody + "K = " + Bytes({0xE0, 0x9F, 0xBF}) + "\n", "line 3"},
+        {"the last surrogate", kBody + "K = " + Bytes({0xED, 0xBF, 0xBF}) + "\n", "line 3"},
+        {"an overlong four bytes", kBody + "K = " + Bytes({0xF0, 0x8F, 0xBF, 0xBF}) + "\n",
+         "line 3"},
+        {"the lead F5", kBody + "K = " + Bytes({0xF5, 0x80, 0x80, 0x80}) + "\n", "line 3"},
+        {"the byte FF", kBody + "K = " + Bytes({0xFF}) + "\n", "line 3"},
+        {"a lead without its continuation", kBody + "K = " + Bytes({0xC2, 'A'}) + "\n", "line 3"},
         {"a header without its bracket", "[Settings]\nEmitLight = 0\n[Colors\nShotgun = 1\n",
          "line 3 opens a section without its closing bracket"},
         {"an open header with CRLF", "[Settings\r\nEmitLight = 0\r\n", "line 1 opens a section"},
@@ -121,6 +131,14 @@ TEST_F(ZarnConfigFiles, Utf8TextIsRead) {
     const TextCase cases[] = {
         {"a UTF-8 mark and CRLF", "\xEF\xBB\xBF[Settings]\r\nEmitLight = 0\r\n", ""},
         {"letters beyond ASCII", "; caf\xC3\xA9 \xE2\x98\x80 \xF0\x9D\x84\x9E\n" + kBody, ""},
+        {"the first and last of each length",
+         "; " +
+             Bytes({0xC2, 0x80, 0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF, 0xF0, 0x90, 0x80,
+                    0x80, 0xF4, 0x8F, 0xBF, 0xBF}) +
+             "\n" + kBody,
+         ""},
+        {"each side of the surrogates",
+         "; " + Bytes({0xED, 0x9F, 0xBF, 0xEE, 0x80, 0x80}) + "\n" + kBody, ""},
         {"a bracket inside a value", "[Settings]\nEmitLight = 0\nName = [x\n", ""},
         {"a header closed before a comment", "[Settings] ; lights\nEmitLight = 0\n", ""},
     };
@@ -307,24 +325,72 @@ pid_t FinishedProcess() {
     return child;
 }
 
-TEST_F(ZarnConfigFiles, LoadRemovesTheTemporariesOfSavesThatDied) {
-    const std::string dead = ".Orvalis.ini." + std::to_string(FinishedProcess()) + ".a1B2c3";
-    const std::string live = ".Orvalis.ini." + std::to_string(getpid()) + ".d4E5f6";
-    const std::vector<std::string> kept = {
-        live,
-        ".Orvalis.ini.x1y2z3",            // no process id: whose it is cannot be told
-        ".Other.ini." + dead.substr(13),  // another configuration's
-        ".Orvalis.ini.1.a1B2c3.bak",      // not a temporary's name
-        "Orvalis.ini",
-    };
-    folder_.Write(dead, "[Settings]\nEmit");
-    for (const std::string& name : kept) {
-        folder_.Write(name, kBody);
+// Which leftovers a load may remove: a regular file of this configuration's temporary form
+// (".Orvalis.ini.<pid>.<six letters or digits>") whose saving process is gone. A process the
+// loader may not signal, another user's, still lives.
+class ZarnLeftovers : public ZarnConfigFiles {
+protected:
+    // Writes the leftovers and loads; the names left must be the kept ones.
+    void ExpectOnlyTheDeadSaversFilesRemoved() {
+        const std::string deadPid = std::to_string(FinishedProcess());
+        const std::vector<std::string> removed = {".Orvalis.ini." + deadPid + ".a1B2c3"};
+        const std::vector<std::string> kept = {
+            "Orvalis.ini",
+            ".Orvalis.ini." + std::to_string(getpid()) + ".d4E5f6",   // a saver that lives
+            ".Orvalis.ini." + std::to_string(getppid()) + ".p1R2n3",  // and its parent
+            ".Orvalis.ini.1.g7H8i9",                 // init's: another user's to most runs
+            ".Orvalis.ini.x1y2z3",                   // no process id: whose cannot be told
+            ".Orvalis.ini.-" + deadPid + ".a1B2c3",  // no process id either
+            ".Orvalis.ini.0.a1B2c3",                 // nor here
+            ".Other.ini." + deadPid + ".a1B2c3",     // another configuration's
+            ".Orvalis.ini.1.a1B2c3.bak",             // not a temporary's name
+            ".Orvalis.ini." + deadPid + ".a1B2c",    // five where mkstemp writes six
+            ".Orvalis.ini." + deadPid + ".a1-2c3",   // a character mkstemp never writes
+        };
+        for (const std::string& name : removed) {
+            folder_.Write(name, "[Settings]\nEmit");
+        }
+        for (const std::string& name : kept) {
+            folder_.Write(name, kBody);
+        }
+        // A dead saver's name on what is no file of its own: a link and a folder.
+        const std::string link = ".Orvalis.ini." + deadPid + ".l1N2k3";
+        const std::string folder = ".Orvalis.ini." + deadPid + ".f1D2r3";
+        ASSERT_EQ(symlink(kFile, folder_.File(link).c_str()), 0);
+        ASSERT_EQ(mkdir(folder_.File(folder).c_str(), 0755), 0);
+
+        void* handle = config_->CreateConfigHandle();
+        ASSERT_TRUE(config_->LoadConfig(handle, kName));
+        std::vector<std::string> expected = kept;
+        expected.insert(expected.end(), {link, folder});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(folder_), expected);
     }
-    ASSERT_TRUE(config_->LoadConfig(handle_, kName));
-    std::vector<std::string> expected = kept;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Entries(folder_), expected);
+};
+
+TEST_F(ZarnLeftovers, LoadRemovesOnlyTheTemporariesOfSavesThatDied) {
+    ExpectOnlyTheDeadSaversFilesRemoved();
+}
+
+// The same as a user without root, to whom init and the test itself are processes that
+// cannot be signalled (EPERM), not gone ones.
+TEST_F(ZarnLeftovers, ARunWithoutRootKeepsTheTemporariesOfOtherUsersProcesses) {
+    for (std::filesystem::path at = folder_.Path(); at != at.root_path(); at = at.parent_path()) {
+        struct stat status {};
+        if (at != folder_.Path() &&
+            (stat(at.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)) {
+            GTEST_SKIP() << at << " cannot be entered by another user";
+        }
+    }
+    ASSERT_EQ(chmod(folder_.Path().c_str(), 0777), 0);
+    RunInChild([&] {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0) {
+            ASSERT_EQ(setgid(kNobody), 0);
+            ASSERT_EQ(setuid(kNobody), 0);
+        }
+        ExpectOnlyTheDeadSaversFilesRemoved();
+    });
 }
 
 // A save killed in the middle of its write (the file-size limit's signal, not ignored)

@@ -143,6 +143,7 @@ struct ChainOutcome {
     std::uintptr_t secondOriginal;
     int journalSize;
     int orders[2];
+    std::uintptr_t addresses[2];
     std::uintptr_t replacements[2];
     std::uintptr_t originals[2];
 };
@@ -165,6 +166,7 @@ TEST(ZarnHook, SecondHookOfTheUpdateRunsFirstAndItsOriginalReachesTheFirst) {
         result.journalSize = static_cast<int>(journal.size());
         for (std::size_t i = 0; i < 2 && i < journal.size(); ++i) {
             result.orders[i] = journal[i].order;
+            result.addresses[i] = journal[i].address - entry;
             result.replacements[i] = journal[i].replacement;
             result.originals[i] = journal[i].original;
         }
@@ -179,6 +181,8 @@ TEST(ZarnHook, SecondHookOfTheUpdateRunsFirstAndItsOriginalReachesTheFirst) {
     ASSERT_EQ(outcome->journalSize, 2);
     EXPECT_EQ(outcome->orders[0], 1);
     EXPECT_EQ(outcome->orders[1], 2);
+    EXPECT_EQ(outcome->addresses[0], 0u) << "both hooks are the entry's";
+    EXPECT_EQ(outcome->addresses[1], 0u);
     EXPECT_EQ(outcome->replacements[0], reinterpret_cast<std::uintptr_t>(&Replacement));
     EXPECT_EQ(outcome->replacements[1], reinterpret_cast<std::uintptr_t>(&ChainedReplacement));
     EXPECT_EQ(outcome->originals[1], reinterpret_cast<std::uintptr_t>(&Replacement));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -148,7 +149,70 @@ const RelocationCase kRelocations[] = {
      Code({0x48, 0x85, 0xFF, 0x75, 0x06, 0xB8, 0x03, 0, 0, 0, 0xC3, 0xB8, 0x04, 0, 0, 0, 0xC3}),
      {},
      {{0, Expect::kValue, 3}, {1, Expect::kValue, 4}}},
+    // A branch to the entry itself is a call of the hooked function, not one into the jump.
+    // test rdi, rdi; jz 0x1b; sub rsp, 8; dec rdi; nop; nop; 0xe: call 0 (itself);
+    // add rsp, 8; inc rax; ret; 0x1b: xor eax, eax; ret. Called with 0 it does not recurse.
+    {"CallsItsOwnEntry",
+     Code({0x48, 0x85, 0xFF, 0x74, 0x16, 0x48, 0x83, 0xEC, 0x08, 0x48,
+           0xFF, 0xCF, 0x90, 0x90, 0xE8, 0xED, 0xFF, 0xFF, 0xFF, 0x48,
+           0x83, 0xC4, 0x08, 0x48, 0xFF, 0xC0, 0xC3, 0x31, 0xC0, 0xC3}),
+     {},
+     {{0, Expect::kValue, 0}}},
+    // mov eax, 7; test rdi, rdi; jz 0x13; nop; nop; nop; nop; 0xe: dec rdi; jmp 0 (a loop
+    // back to the entry); 0x13: ret.
+    {"LoopsBackToItsEntry",
+     Code({0xB8, 0x07, 0,    0,    0,    0x48, 0x85, 0xFF, 0x74, 0x09,
+           0x90, 0x90, 0x90, 0x90, 0x48, 0xFF, 0xCF, 0xEB, 0xED, 0xC3}),
+     {},
+     {{0, Expect::kValue, 7}}},
 };
+
+// Every condition of a 32-bit conditional jump keeps its own meaning in the trampoline:
+// push rdi; popfq sets the flags from the argument, then jcc rel32 to the helper (which
+// returns 1); not taken, mov eax, 2; nop; ret.
+constexpr std::int64_t kCarry = 0x1, kParity = 0x4, kZero = 0x40, kSign = 0x80, kOverflow = 0x800;
+struct ConditionCase {
+    const char* name;
+    unsigned char opcode;  // the second byte of 0F 8x
+    std::vector<std::int64_t> taken;
+    std::vector<std::int64_t> notTaken;
+};
+const ConditionCase kConditions[] = {
+    {"Jo", 0x80, {kOverflow}, {0, kSign}},
+    {"Jno", 0x81, {0, kSign}, {kOverflow}},
+    {"Jb", 0x82, {kCarry}, {0, kZero}},
+    {"Jae", 0x83, {0, kZero}, {kCarry}},
+    {"Je", 0x84, {kZero}, {0, kCarry}},
+    {"Jne", 0x85, {0, kCarry}, {kZero}},
+    {"Jbe", 0x86, {kCarry, kZero}, {0, kSign}},
+    {"Ja", 0x87, {0, kSign}, {kCarry, kZero}},
+    {"Js", 0x88, {kSign, kSign | kOverflow}, {0, kOverflow}},
+    {"Jns", 0x89, {0, kOverflow}, {kSign, kSign | kOverflow}},
+    {"Jp", 0x8A, {kParity}, {0, kZero}},
+    {"Jnp", 0x8B, {0, kZero}, {kParity}},
+    {"Jl", 0x8C, {kSign, kOverflow}, {0, kSign | kOverflow}},
+    {"Jge", 0x8D, {0, kSign | kOverflow}, {kSign, kOverflow}},
+    {"Jle", 0x8E, {kZero, kSign, kOverflow}, {0, kSign | kOverflow}},
+    {"Jg", 0x8F, {0, kSign | kOverflow}, {kZero, kSign, kOverflow}},
+};
+std::vector<RelocationCase> ConditionalRel32Cases() {
+    std::vector<RelocationCase> cases;
+    for (const ConditionCase& c : kConditions) {
+        RelocationCase relocation{
+            c.name,
+            Code({0x57, 0x9D, 0x0F, c.opcode, 0x38, 0, 0, 0, 0xB8, 0x02, 0, 0, 0, 0x90, 0xC3}),
+            kReturn1,
+            {}};
+        for (const std::int64_t flags : c.taken) {
+            relocation.calls.push_back({flags, Expect::kValue, 1});
+        }
+        for (const std::int64_t flags : c.notTaken) {
+            relocation.calls.push_back({flags, Expect::kValue, 2});
+        }
+        cases.push_back(std::move(relocation));
+    }
+    return cases;
+}
 
 struct RefusalCase {
     const char* name;
@@ -280,6 +344,18 @@ const RelocationCase kRelocations[] = {
      Code({0xD8000800, kMovX0Is2, kNop, kNop, kRet}),
      {},
      {{0, Expect::kValue, 2}}},
+    // prfm pldl1keep, data; nop; nop; nop; ret: the prefetch's operation field (0) is no
+    // register, so x0 still holds the argument.
+    {"PrefetchLiteralKeepsX0",
+     Code({0xD8000800, kNop, kNop, kNop, kRet}),
+     {},
+     {{5, Expect::kValue, 5}}},
+    // mov x1, x0; prfm pldl1strm, data; mov x0, x1; nop; ret: nor does x1 change under an
+    // operation field of 1.
+    {"PrefetchLiteralKeepsX1",
+     Code({0xAA0003E1, 0xD80007E1, 0xAA0103E0, kNop, kRet}),
+     {},
+     {{9, Expect::kValue, 9}}},
     // tbnz x0, #0, 0xc; mov x0, #3; ret; 0xc: mov x0, #4; ret. The tbnz and the first
     // return are displaced: the tbnz must reach the copy of 0xc.
     {"BranchAmongDisplaced",
@@ -373,6 +449,11 @@ TEST_P(ZarnRelocation, TrampolineRunsTheDisplacedCodeAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZarnRelocation, ::testing::ValuesIn(kRelocations),
                          [](const auto& info) { return std::string(info.param.name); });
+#if defined(__x86_64__)
+INSTANTIATE_TEST_SUITE_P(ConditionalRel32, ZarnRelocation,
+                         ::testing::ValuesIn(ConditionalRel32Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << c.name;
@@ -397,46 +478,10 @@ TEST_P(ZarnRefusal, LeavesTheCodeAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Entries, ZarnRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A second hook of the same entry runs first, and its original reaches the first hook.
+// A second replacement with an original of its own, for two hooks in one piece of code.
 std::int64_t (*g_secondOriginal)(std::int64_t) = nullptr;
 std::int64_t CallOriginalAndDouble(std::int64_t argument) {
     return g_secondOriginal(argument) * 2;
-}
-
-TEST(ZarnChain, SecondHookRunsFirstAndReachesTheFirst) {
-    const CraftedCode code(kRelocations[0].function, {});
-    ASSERT_TRUE(code.Mapped());
-    const auto first = reinterpret_cast<std::uintptr_t>(&CallOriginalAndAdd);
-    const auto second = reinterpret_cast<std::uintptr_t>(&CallOriginalAndDouble);
-    const zarn_loader::HookResult firstHook =
-        zarn_loader::HookEntry(code.Entry(), first, code.Extent());
-    ASSERT_EQ(firstHook.refusal, "");
-    g_original = reinterpret_cast<CraftedFn>(firstHook.original);
-    const zarn_loader::HookResult secondHook =
-        zarn_loader::HookEntry(code.Entry(), second, code.Extent());
-    ASSERT_EQ(secondHook.refusal, "");
-    EXPECT_EQ(secondHook.original, first);
-    g_secondOriginal = reinterpret_cast<CraftedFn>(secondHook.original);
-
-    const std::int64_t plain = Expected(kRelocations[0].calls[0], code);
-    EXPECT_EQ(code.Call(0), (plain + kAddedByReplacement) * 2);
-
-    const std::vector<zarn_loader::HookRecord> journal = zarn_loader::HookJournal();
-    ASSERT_GE(journal.size(), 2u);
-    const zarn_loader::HookRecord& last = journal.back();
-    const zarn_loader::HookRecord& before = journal[journal.size() - 2];
-    EXPECT_EQ(before.replacement, first);
-    EXPECT_EQ(before.order, 1);
-    EXPECT_EQ(last.address, code.Entry());
-    EXPECT_EQ(last.replacement, second);
-    EXPECT_EQ(last.original, first);
-    EXPECT_EQ(last.order, 2);
-
-    // An address inside the bytes the first hook displaced cannot be hooked on its own.
-    const zarn_loader::HookResult inside =
-        zarn_loader::HookEntry(code.Entry() + 4, second, code.Extent());
-    EXPECT_EQ(inside.original, 0u);
-    EXPECT_NE(inside.refusal.find("displaced"), std::string::npos) << inside.refusal;
 }
 
 // Two hooks whose displaced bytes would overlap, in either order: the second is refused and
@@ -497,6 +542,102 @@ TEST_P(ZarnOverlap, SecondHookIsRefusedAndTheFirstStillRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ZarnOverlap, ::testing::ValuesIn(kOverlaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two hooks close together are refused only when one's displaced bytes reach the other's
+// entry: the first hook adds 1000, the second doubles, and a call runs through both. Each
+// hook's function ends where the other's begins, so that neither decodes the other's jump.
+struct HookPlace {
+    std::size_t offset;
+    std::size_t bytes;  // its function's, from the offset
+};
+struct NeighbourCase {
+    const char* name;
+    std::vector<unsigned char> function;
+    HookPlace first;
+    HookPlace second;
+    const char* refusal;  // empty: both hooks are taken
+    std::int64_t value;   // what a call gives with both hooks, or with the first alone
+};
+
+#if defined(__x86_64__)
+// Twelve nops and mov eax, 7, which a hook of the entry displaces whole (17 bytes, three
+// more than its jump); falling through to +0x11: mov eax, 5, nine nops, ret. Each part sets
+// what it returns itself, as no register outlives a replacement.
+std::vector<unsigned char> LongDisplacementThenReturn5() {
+    return Code({0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90,
+                 0x90, 0xB8, 0x07, 0,    0,    0,    0xB8, 0x05, 0,    0,    0,
+                 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0xC3});
+}
+const NeighbourCase kNeighbours[] = {
+    {"InsideTheLongerDisplacement",
+     LongDisplacementThenReturn5(),
+     {0, 32},
+     {16, 16},
+     "it lies in the bytes that the hook of crafted displaced",
+     5 + kAddedByReplacement},
+    {"JustBehindTheDisplacement",
+     LongDisplacementThenReturn5(),
+     {0, 17},
+     {17, 15},
+     "",
+     5 * 2 + kAddedByReplacement},
+    {"EntryJustBeforeTheOther",
+     LongDisplacementThenReturn5(),
+     {17, 15},
+     {0, 17},
+     "",
+     (5 + kAddedByReplacement) * 2},
+};
+#elif defined(__aarch64__)
+// Four nops, mov x0, #7 at +0x10, nop, nop, ret.
+const NeighbourCase kNeighbours[] = {
+    {"JustBehindTheDisplacement",
+     Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}),
+     {0, 16},
+     {16, 16},
+     "",
+     7 * 2 + kAddedByReplacement},
+    {"EntryJustBeforeTheOther",
+     Code({kNop, kNop, kNop, kNop, 0xD28000E0, kNop, kNop, kRet}),
+     {16, 16},
+     {0, 16},
+     "",
+     (7 + kAddedByReplacement) * 2},
+};
+#endif
+
+void PrintTo(const NeighbourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZarnNeighbour : public ::testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(ZarnNeighbour, SecondHookIsRefusedOnlyWhereTheBytesOverlap) {
+    const NeighbourCase& c = GetParam();
+    const CraftedCode code(c.function, {});
+    ASSERT_TRUE(code.Mapped());
+    const auto hook = [&code](const HookPlace& place, auto* replacement) {
+        const std::uintptr_t entry = code.Entry() + place.offset;
+        return zarn_loader::HookEntry(entry, reinterpret_cast<std::uintptr_t>(replacement),
+                                      {"crafted", entry, place.bytes});
+    };
+    const zarn_loader::HookResult first = hook(c.first, &CallOriginalAndAdd);
+    ASSERT_EQ(first.refusal, "");
+    g_original = reinterpret_cast<CraftedFn>(first.original);
+
+    const zarn_loader::HookResult second = hook(c.second, &CallOriginalAndDouble);
+    if (std::string_view(c.refusal).empty()) {
+        ASSERT_EQ(second.refusal, "");
+        g_secondOriginal = reinterpret_cast<CraftedFn>(second.original);
+    } else {
+        EXPECT_EQ(second.original, 0u);
+        EXPECT_NE(second.refusal.find(c.refusal), std::string::npos) << second.refusal;
+    }
+    EXPECT_EQ(code.Call(0), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ZarnNeighbour, ::testing::ValuesIn(kNeighbours),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Chaining a replacement in front of itself would make its original the replacement again.
