@@ -21,7 +21,7 @@
 #include "world_file.h"
 #include "world_setup.h"
 
-#include "zarn_loader.h"
+#include "loader_test_controls.h"
 
 #include <csignal>
 #include <cstdio>
