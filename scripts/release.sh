@@ -185,10 +185,10 @@ kit_package() {
     local name="$1" stage="$OUT/kit-stage/$1"
     rm -rf "$OUT/kit-stage" &&
         cmake --install "$HOST" --prefix "$stage" &&
-        mkdir -p "$stage/sim" "$stage/standins/karvo" "$stage/standins/zarn" &&
+        mkdir -p "$stage/sim" "$stage/standins/karvo" "$stage/standins/loader" &&
         cp "$HOST/sim/orvalis-sim" "$stage/sim/" &&
         cp "$HOST/standins/karvo/libKARVO.so" "$stage/standins/karvo/" &&
-        cp "$HOST/standins/zarn/libZarn.so" "$stage/standins/zarn/" &&
+        cp "$HOST/standins/loader/libZarn.so" "$stage/standins/loader/" &&
         mkdir -p "$stage/examples" &&
         cp examples/CMakeLists.txt examples/*.cpp examples/world.json "$stage/examples/" &&
         cp examples/run-examples.sh docs/modding.md "$stage/" &&
@@ -209,7 +209,7 @@ unpack() {
 
 make_step "build $PRESET" eval "configure_once $PRESET && cmake --build --preset $PRESET -j $JOBS"
 make_step "host build: the plug-in through the stand-ins, and the checks" eval \
-    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis orvalis_exports_list karvo zarn orvalis_boundary_tests orvalis_report_boundary_tests orvalis_frame_path_tests orvalis_archive_tests"
+    "configure_once host && cmake --build --preset host -j $JOBS --target orvalis_sim orvalis orvalis_exports_list karvo stand_in_loader orvalis_boundary_tests orvalis_report_boundary_tests orvalis_frame_path_tests orvalis_archive_tests"
 make_step "Orvalis.ini.default from a first start" first_start_ini
 rm -rf "$OUT"
 make_step "player's archive (cpack)" cpack --config "$BUILD/CPackConfig.cmake"

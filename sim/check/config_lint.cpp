@@ -1,5 +1,7 @@
 #include "config_lint.h"
 
+#include "settings_store.h"
+
 #include <orvalis/settings_table.h>
 
 #include <algorithm>
@@ -44,40 +46,6 @@ int LineAt(std::string_view text, std::size_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-// The length of the UTF-8 sequence at `at`, or 0 when it does not decode.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned least = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    unsigned code = lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = code << 6 | (byte(at + i) & 0x3Fu);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < least || code > 0x10FFFF || surrogate ? 0 : length;
-}
-
 std::optional<EncodingProblem> FindEncodingProblem(std::string_view text) {
     for (const Mark& mark : kForeignMarks) {
         if (text.starts_with(mark.bytes)) {
@@ -88,7 +56,7 @@ std::optional<EncodingProblem> FindEncodingProblem(std::string_view text) {
         if (text[at] == '\0') {
             return EncodingProblem{"a NUL byte", LineAt(text, at)};
         }
-        const std::size_t length = Utf8SequenceLength(text, at);
+        const std::size_t length = zarn_loader::Utf8SequenceLength(text, at);
         if (length == 0) {
             return EncodingProblem{"bytes that do not decode as UTF-8", LineAt(text, at)};
         }

@@ -2,7 +2,7 @@
 // stand-in loader recorded for each load and save.
 #pragma once
 
-#include "zarn_loader.h"
+#include "loader_test_controls.h"
 
 #include <string>
 #include <vector>

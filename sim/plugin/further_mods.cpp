@@ -4,6 +4,7 @@
 #include "plugin_start.h"
 
 #include "hook_journal.h"
+#include "loader_test_controls.h"
 
 #include <orvalis/mod_info.h>
 

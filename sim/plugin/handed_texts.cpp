@@ -1,6 +1,6 @@
 #include "handed_texts.h"
 
-#include "zarn_loader.h"
+#include "loader_test_controls.h"
 
 namespace sim {
 namespace {

@@ -1,6 +1,7 @@
 #include "plugin_start.h"
 
 #include "library_check.h"
+#include "loader_test_controls.h"
 
 namespace sim {
 

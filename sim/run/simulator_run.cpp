@@ -8,6 +8,7 @@
 #include "summary.h"
 #include "trace_notes.h"
 
+#include "loader_test_controls.h"
 #include "zarn_loader.h"
 
 #include <csignal>

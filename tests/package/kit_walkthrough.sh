@@ -17,7 +17,7 @@ trap 'rm -rf "$TEMP"' EXIT
 (cd "$TEMP" && cmake -E tar xf "$KIT_ZIP") || { echo "kit: cannot unpack $KIT_ZIP"; exit 1; }
 KIT=$(find "$TEMP" -mindepth 1 -maxdepth 1 -type d | head -1)
 [ -x "$KIT/run-examples.sh" ] || { echo "kit: no executable run-examples.sh"; exit 1; }
-for file in sim/orvalis-sim standins/karvo/libKARVO.so standins/zarn/libZarn.so \
+for file in sim/orvalis-sim standins/karvo/libKARVO.so standins/loader/libZarn.so \
     lib/libOrvalis64.so lib/cmake/Orvalis/OrvalisPlugin.cmake include/orvalis/orvalis.h \
     examples/CMakeLists.txt examples/second_mod.cpp examples/hooking_mod.cpp \
     examples/world.json modding.md; do

@@ -6,9 +6,9 @@
 #include <orvalis/logger.h>
 
 #include "karvo_world.h"
+#include "loader_test_controls.h"
 #include "place_pickup.h"
 #include "temporary_folder.h"
-#include "zarn_loader.h"
 
 #include <string>
 #include <vector>

@@ -383,14 +383,14 @@ TEST_F(SimTest, OutputOverALibraryTheRunHasLoadedIsRefused) {
     const fs::path built = fs::path(sim_test::kSimulator).parent_path().parent_path();
     const std::string folder = folder_.Path();
     for (const char* file :
-         {"sim/orvalis-sim", "standins/karvo/libKARVO.so", "standins/zarn/libZarn.so"}) {
+         {"sim/orvalis-sim", "standins/karvo/libKARVO.so", "standins/loader/libZarn.so"}) {
         fs::create_directories(fs::path(folder) / fs::path(file).parent_path());
         fs::copy_file(built / file, fs::path(folder) / file);
     }
     fs::permissions(fs::path(folder) / "sim/orvalis-sim", fs::perms::owner_exec,
                     fs::perm_options::add);
     const std::string program = folder + "/sim/orvalis-sim";
-    for (const auto& [option, file] : {std::pair{"--png", "standins/zarn/libZarn.so"},
+    for (const auto& [option, file] : {std::pair{"--png", "standins/loader/libZarn.so"},
                                        std::pair{"--trace", "standins/karvo/libKARVO.so"},
                                        std::pair{"--dump-world", "sim/orvalis-sim"}}) {
         const std::string path = folder + "/" + file;

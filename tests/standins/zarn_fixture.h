@@ -1,8 +1,8 @@
 // The stand-in loader's services as the plug-in fetches them.
 #pragma once
 
+#include "loader_test_controls.h"
 #include "service_tables.h"
-#include "zarn_loader.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

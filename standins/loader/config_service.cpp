@@ -2,9 +2,9 @@
 
 #include "call_journal.h"
 #include "config_files.h"
+#include "loader_test_controls.h"
 #include "save_temporaries.h"
 #include "trailing_comments.h"
-#include "zarn_loader.h"
 
 #include <SimpleIni.h>
 

@@ -7,6 +7,10 @@
 namespace zarn_loader {
 namespace {
 
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 struct ForeignMark {
@@ -24,13 +28,43 @@ constexpr std::array<ForeignMark, 4> kForeignMarks{{
 constexpr const char* kSaveAsUtf8 =
     "save it as UTF-8 (in the editor's \"Save as\", encoding UTF-8)";
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
+std::string OnLine(std::size_t line, const char* what) {
+    return "line " + std::to_string(line) + " " + what;
 }
 
-// The length of the well-formed UTF-8 sequence at `at` (no overlong form, no surrogate,
-// nothing past U+10FFFF), or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
+std::optional<TextRefusal> WhyNotTheLine(std::string_view line, std::size_t number) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] == '\0') {
+            return TextRefusal{OnLine(number, "holds a NUL byte"),
+                               "delete the NUL byte on line " + std::to_string(number) +
+                                   ", or save the file anew as plain UTF-8 text"};
+        }
+        const std::size_t length = Utf8SequenceLength(line, at);
+        if (length == 0) {
+            return TextRefusal{OnLine(number, "holds bytes that are not UTF-8"), kSaveAsUtf8};
+        }
+        at += length;
+    }
+    // SimpleIni ends a line at a carriage return too.
+    for (std::string_view rest = line; !rest.empty();) {
+        const std::size_t end = rest.find('\r');
+        const std::string_view piece = rest.substr(0, end);
+        const std::size_t first = piece.find_first_not_of(" \t");
+        if (first != std::string_view::npos && piece[first] == '[' &&
+            piece.find(']', first) == std::string_view::npos) {
+            return TextRefusal{
+                OnLine(number, "opens a section without its closing bracket"),
+                "close the section header on line " + std::to_string(number) + " with ]"};
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) {
         return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
     };
@@ -64,42 +98,6 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
     }
     return length;
 }
-
-std::string OnLine(std::size_t line, const char* what) {
-    return "line " + std::to_string(line) + " " + what;
-}
-
-std::optional<TextRefusal> WhyNotTheLine(std::string_view line, std::size_t number) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-        if (line[at] == '\0') {
-            return TextRefusal{OnLine(number, "holds a NUL byte"),
-                               "delete the NUL byte on line " + std::to_string(number) +
-                                   ", or save the file anew as plain UTF-8 text"};
-        }
-        const std::size_t length = SequenceLength(line, at);
-        if (length == 0) {
-            return TextRefusal{OnLine(number, "holds bytes that are not UTF-8"), kSaveAsUtf8};
-        }
-        at += length;
-    }
-    // SimpleIni ends a line at a carriage return too.
-    for (std::string_view rest = line; !rest.empty();) {
-        const std::size_t end = rest.find('\r');
-        const std::string_view piece = rest.substr(0, end);
-        const std::size_t first = piece.find_first_not_of(" \t");
-        if (first != std::string_view::npos && piece[first] == '[' &&
-            piece.find(']', first) == std::string_view::npos) {
-            return TextRefusal{
-                OnLine(number, "opens a section without its closing bracket"),
-                "close the section header on line " + std::to_string(number) + " with ]"};
-        }
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 const char* EncodingName(ForeignEncoding encoding) {
     switch (encoding) {

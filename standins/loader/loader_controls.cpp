@@ -1,6 +1,6 @@
 #include "loader_controls.h"
 
-#include "zarn_loader.h"
+#include "loader_test_controls.h"
 
 namespace zarn_loader {
 

@@ -1,7 +1,7 @@
 // The loader's record of every hook it made, in the order it made them, for tests to read.
 #pragma once
 
-#include "zarn_loader.h"
+#include "zarn_api.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-// The state behind the test controls of zarn_loader.h.
+// The state behind the test controls of loader_test_controls.h.
 #pragma once
 
 #include <set>

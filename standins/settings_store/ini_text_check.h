@@ -3,7 +3,7 @@
 // takes the next line into the section's name, which a save then writes as a new section.
 #pragma once
 
-#include "zarn_loader.h"
+#include "settings_store.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // IZarnConfig, in the order it made them.
 #pragma once
 
-#include "zarn_loader.h"
+#include "loader_test_controls.h"
 
 namespace zarn_loader {
 

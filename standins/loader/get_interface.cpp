@@ -1,7 +1,7 @@
 // The loader's one C entry point: its services by key.
 #include "config_service.h"
 #include "loader_controls.h"
-#include "zarn_loader.h"
+#include "zarn_api.h"
 #include "zarn_service.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // gives it: name, first byte and size.
 #pragma once
 
-#include "zarn_loader.h"
+#include "zarn_api.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "function_extent.h"
-#include "zarn_loader.h"
+#include "zarn_api.h"
 
 #include <cstdint>
 #include <string>

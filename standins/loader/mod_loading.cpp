@@ -1,6 +1,6 @@
 // Loading a plug-in as the loader does: open it, ask who it is and which game it needs,
 // then let it start; and letting it go again.
-#include "zarn_loader.h"
+#include "loader_test_controls.h"
 
 #include "plugin_crash_report.h"
 #include "started_plugins.h"

@@ -37,7 +37,6 @@ public:
     InstructionDecoder& operator=(const InstructionDecoder&) = delete;
 
     bool IsOpen() const { return open_; }
-    csh Handle() const { return handle_; }
 
     // Decodes from the first byte on, as code at `address`, until the bytes end, `count`
     // instructions are decoded (0: no limit) or, without skipData, a byte is no instruction.

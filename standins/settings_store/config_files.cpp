@@ -2,7 +2,7 @@
 
 #include "ini_text_check.h"
 #include "save_temporaries.h"
-#include "zarn_loader.h"
+#include "settings_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
