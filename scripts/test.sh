@@ -51,7 +51,8 @@ run_format_stage() {
     fi
 }
 
-# The library's folders include downward only (scripts/check_layers.sh); counts as one.
+# Every folder of the tree includes only along the arrows of the layer table in
+# docs/ARCHITECTURE.md (scripts/check_layers.sh); counts as one.
 run_layers_stage() {
     echo "=== stage layers: scripts/check_layers.sh"
     if "$ROOT/scripts/check_layers.sh" >build/layers.log 2>&1; then
