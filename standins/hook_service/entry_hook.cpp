@@ -7,11 +7,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <span>
+#include <vector>
 
 namespace zarn_loader {
 namespace {
@@ -77,21 +79,43 @@ Displaced DecodeDisplaced(const InstructionDecoder& decoder, std::uintptr_t entr
     return displaced;
 }
 
+// The function's code as it runs now, in pieces: the bytes an earlier hook displaced hold
+// its jump, whose address is no instruction, so they are left out of a scan.
+std::vector<std::span<const unsigned char>> LiveCode(const FunctionExtent& function) {
+    std::vector<std::span<const unsigned char>> pieces;
+    const std::uintptr_t end = function.begin + function.size;
+    std::uintptr_t from = function.begin;
+    for (auto hooked = HookedEntries().lower_bound(function.begin);
+         hooked != HookedEntries().end() && hooked->first < end; ++hooked) {
+        if (hooked->first > from) {
+            pieces.push_back(CodeAt(from, hooked->first - from));
+        }
+        from = std::max(from, std::min(end, hooked->first + hooked->second.displacedBytes));
+    }
+    if (from < end) {
+        pieces.push_back(CodeAt(from, end - from));
+    }
+    return pieces;
+}
+
 // A branch from the rest of the function into the displaced bytes would land in the middle
 // of the jump. A branch to the entry itself is a call of the hooked function.
 std::string FindBranchBack(const FunctionExtent& function, std::uintptr_t entry,
                            std::size_t displacedBytes) {
     const InstructionDecoder scanner(true);
-    const Disassembly whole = scanner.Decode(CodeAt(function.begin, function.size), function.begin);
-    for (const cs_insn& instruction : whole.Instructions()) {
-        if (instruction.address >= entry && instruction.address < entry + displacedBytes) {
-            continue;
-        }
-        const auto target = DirectBranchTarget(instruction);
-        if (target && *target > entry && *target < entry + displacedBytes) {
-            return "the instruction at " + OffsetText(From(instruction.address, entry)) +
-                   " branches back to " + OffsetText(From(*target, entry)) + ", into the " +
-                   std::to_string(displacedBytes) + " bytes the jump displaces";
+    for (const std::span<const unsigned char> piece : LiveCode(function)) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(piece.data());
+        const Disassembly code = scanner.Decode(piece, begin);
+        for (const cs_insn& instruction : code.Instructions()) {
+            if (instruction.address >= entry && instruction.address < entry + displacedBytes) {
+                continue;
+            }
+            const auto target = DirectBranchTarget(instruction);
+            if (target && *target > entry && *target < entry + displacedBytes) {
+                return "the instruction at " + OffsetText(From(instruction.address, entry)) +
+                       " branches back to " + OffsetText(From(*target, entry)) + ", into the " +
+                       std::to_string(displacedBytes) + " bytes the jump displaces";
+            }
         }
     }
     return {};

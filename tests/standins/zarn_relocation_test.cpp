@@ -640,6 +640,24 @@ TEST_P(ZarnNeighbour, SecondHookIsRefusedOnlyWhereTheBytesOverlap) {
 INSTANTIATE_TEST_SUITE_P(Offsets, ZarnNeighbour, ::testing::ValuesIn(kNeighbours),
                          [](const auto& info) { return std::string(info.param.name); });
 
+#if defined(__x86_64__)
+// A second hook in a function hooked already scans the function as it runs now: the first
+// jump's target word is data, here bytes that would read as a short jump into the second
+// hook's bytes, whatever address the first replacement happens to have.
+TEST(ZarnScan, TargetWordOfAnEarlierJumpIsNoInstruction) {
+    const CraftedCode code(LongDisplacementThenReturn5(), {});
+    ASSERT_TRUE(code.Mapped());
+    const zarn_loader::FunctionExtent whole{"crafted", code.Entry(), 32};
+    // EB 0A at +0x6: a jump to +0x12, inside the 14 bytes from +0x11 that the second takes.
+    const std::uintptr_t readsAsShortJump = 0x0AEB;
+    ASSERT_EQ(zarn_loader::HookEntry(code.Entry(), readsAsShortJump, whole).refusal, "");
+    const zarn_loader::HookResult second = zarn_loader::HookEntry(
+        code.Entry() + 0x11, reinterpret_cast<std::uintptr_t>(&CallOriginalAndDouble), whole);
+    EXPECT_EQ(second.refusal, "");
+    EXPECT_NE(second.original, 0u);
+}
+#endif
+
 // Chaining a replacement in front of itself would make its original the replacement again.
 TEST(ZarnChain, ReplacementThatTheEntryRunsAlreadyIsRefused) {
     const CraftedCode code(kRelocations[0].function, {});
