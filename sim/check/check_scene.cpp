@@ -27,16 +27,6 @@ constexpr unsigned long long kCentredOffset = 9;
 
 enum ScenePickup { kColouredPickup, kCentredPickup, kMoneyPickup, kCollectiblePickup };
 
-WorldPickup Pickup(std::uint16_t model, PickupKind kind, float x, float y, Box box) {
-    WorldPickup pickup;
-    pickup.model = model;
-    pickup.kind = kind;
-    pickup.x = x;
-    pickup.y = y;
-    pickup.box = box;
-    return pickup;
-}
-
 const WorldPickup kScene[] = {
     Pickup(kShotgunModel, PickupKind::kColoured, 4.0f, 0.0f, kLongGunBox),
     Pickup(kHealthModel, PickupKind::kCentred, -4.0f, 0.0f, kSmallBox),

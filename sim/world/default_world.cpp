@@ -33,16 +33,6 @@ constexpr Box kCrateBox{{-0.4f, -0.3f, -0.3f}, {0.4f, 0.3f, 0.3f}};             
 constexpr Box kMoneyBox{{-0.15f, -0.08f, -0.03f}, {0.15f, 0.08f, 0.03f}};       // x
 constexpr Box kCollectibleBox{{-0.2f, -0.2f, -0.25f}, {0.2f, 0.2f, 0.25f}};     // z
 
-constexpr WorldPickup Pickup(std::uint16_t model, PickupKind kind, float x, float y, Box box) {
-    WorldPickup pickup;
-    pickup.model = model;
-    pickup.kind = kind;
-    pickup.x = x;
-    pickup.y = y;
-    pickup.box = box;
-    return pickup;
-}
-
 constexpr WorldPickup Coloured(std::uint16_t model, float x, float y, Box box) {
     return Pickup(model, PickupKind::kColoured, x, y, box);
 }

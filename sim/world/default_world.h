@@ -68,6 +68,17 @@ private:
     }
 };
 
+// A pickup of a world's table, lying flat and shown: the modifiers above change the rest.
+constexpr WorldPickup Pickup(std::uint16_t model, PickupKind kind, float x, float y, Box box) {
+    WorldPickup pickup;
+    pickup.model = model;
+    pickup.kind = kind;
+    pickup.x = x;
+    pickup.y = y;
+    pickup.box = box;
+    return pickup;
+}
+
 struct World {
     CVector camera;
     float pickupHeight;  // every pickup hovers this high above the ground (z = 0)
