@@ -1,13 +1,15 @@
-// The names by which the report reaches the loader and the game, as any plug-in knows
-// them: the report is built on the public headers alone, not on Orvalis's sources.
+// The names by which the report reaches the loader (from the public header) and the game:
+// the report is built on the public headers alone, not on Orvalis's sources.
 #pragma once
+
+#include <orvalis/zarn_services.h>
 
 namespace report {
 
-inline constexpr const char* kLoaderLibrary = "libZarn.so";
-inline constexpr const char* kGetInterface = "GetInterface";
-inline constexpr const char* kMainServiceKey = "ZarnInterface";
-inline constexpr const char* kConfigServiceKey = "ZarnConfig";
+using zarn_services::kConfigServiceKey;
+using zarn_services::kGetInterface;
+using zarn_services::kLoaderLibrary;
+using zarn_services::kMainServiceKey;
 inline constexpr const char* kGameLibrary = "libKARVO.so";
 inline constexpr const char* kGameUpdate = "_ZN5CGame7ProcessEv";  // CGame::Process()
 

@@ -16,15 +16,16 @@ namespace orvalis {
 // The loader's main service, as the loader's GetInterface("ZarnInterface") gives it; null
 // when no loader is loaded.
 inline zarn_services::IZarn* LoaderService() {
-    void* loader = dlopen("libZarn.so", RTLD_NOW | RTLD_NOLOAD);
+    void* loader = dlopen(zarn_services::kLoaderLibrary, RTLD_NOW | RTLD_NOLOAD);
     if (loader == nullptr) {
         return nullptr;
     }
     using GetInterfaceFn = void* (*)(const char*);
-    auto getInterface = reinterpret_cast<GetInterfaceFn>(dlsym(loader, "GetInterface"));
+    auto getInterface =
+        reinterpret_cast<GetInterfaceFn>(dlsym(loader, zarn_services::kGetInterface));
     dlclose(loader);  // drops the reference RTLD_NOLOAD took; the loader stays loaded
     return getInterface != nullptr
-               ? static_cast<zarn_services::IZarn*>(getInterface("ZarnInterface"))
+               ? static_cast<zarn_services::IZarn*>(getInterface(zarn_services::kMainServiceKey))
                : nullptr;
 }
 

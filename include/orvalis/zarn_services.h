@@ -10,6 +10,13 @@
 
 namespace zarn_services {
 
+// Where the services are had: the loader's library, the function that hands them out, and
+// the key of each service.
+inline constexpr const char* kLoaderLibrary = "libZarn.so";
+inline constexpr const char* kGetInterface = "GetInterface";
+inline constexpr const char* kMainServiceKey = "ZarnInterface";
+inline constexpr const char* kConfigServiceKey = "ZarnConfig";
+
 // The main service: reaching the libraries loaded into the game's process and hooking them.
 class IZarn {
 public:

@@ -1,10 +1,11 @@
-// Where the mod loader's services are had: its library, the function that hands them
-// out, and the key of each service.
+// Where the mod loader's services are had, under the names the library's code uses.
 #pragma once
 
-inline constexpr const char* kZarnLibrary = "libZarn.so";
-inline constexpr const char* kZarnGetInterface = "GetInterface";
-inline constexpr const char* kZarnMainServiceKey = "ZarnInterface";
-inline constexpr const char* kZarnConfigServiceKey = "ZarnConfig";
+#include <orvalis/zarn_services.h>
+
+inline constexpr const char* kZarnLibrary = zarn_services::kLoaderLibrary;
+inline constexpr const char* kZarnGetInterface = zarn_services::kGetInterface;
+inline constexpr const char* kZarnMainServiceKey = zarn_services::kMainServiceKey;
+inline constexpr const char* kZarnConfigServiceKey = zarn_services::kConfigServiceKey;
 
 using ZarnGetInterfaceFn = void* (*)(const char* key);
