@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +15,13 @@ const Logger* g_logger = nullptr;
 
 void RecordLine(eLogPrio priority, const char* text) {
     g_lines.push_back({priority, g_logger->szTag, text});
+}
+
+// A variable that is set, even to an empty text, names the file: a run meant for another
+// library never falls back to the build tree's unnoticed.
+std::string PathFromEnvironment(const char* variable, const char* buildTreePath) {
+    const char* named = std::getenv(variable);
+    return named != nullptr ? named : buildTreePath;
 }
 
 }  // namespace
@@ -37,7 +45,7 @@ std::string GameWithMods::ReadConfig(const std::string& name) const {
 }
 
 zarn_loader::ModLoadResult GameWithMods::StartOrvalis() {
-    zarn_loader::ModLoadResult result = zarn_loader::LoadMod(ORVALIS_LIBRARY_PATH, kGamePackage);
+    zarn_loader::ModLoadResult result = zarn_loader::LoadMod(OrvalisLibraryPath(), kGamePackage);
     orvalis_ = result.handle;
     if (orvalis_ != nullptr) {
         auto* exported = static_cast<Logger**>(dlsym(orvalis_, "logger"));
@@ -60,7 +68,7 @@ void GameWithMods::BlinkInStep() const {
 }
 
 zarn_loader::ModLoadResult GameWithMods::StartSecondMod() {
-    return zarn_loader::LoadMod(SECOND_MOD_PATH, kGamePackage);
+    return zarn_loader::LoadMod(SecondModPath(), kGamePackage);
 }
 
 std::vector<karvo::HostCall> GameWithMods::RunFrame() {
@@ -71,6 +79,14 @@ std::vector<karvo::HostCall> GameWithMods::RunFrame() {
 
 const std::vector<LoggedLine>& GameWithMods::Lines() const {
     return g_lines;
+}
+
+std::string OrvalisLibraryPath() {
+    return PathFromEnvironment("ORVALIS_TEST_LIBRARY_PATH", ORVALIS_LIBRARY_PATH);
+}
+
+std::string SecondModPath() {
+    return PathFromEnvironment("ORVALIS_TEST_SECOND_MOD_PATH", SECOND_MOD_PATH);
 }
 
 const karvo::Object* PlaceModelPickup(int slot, std::uint16_t model, CVector position) {

@@ -48,5 +48,11 @@ private:
     void* orvalis_ = nullptr;
 };
 
+// The libOrvalis64.so and the second plug-in that the loader loads: the build tree's, or the
+// ones that ORVALIS_TEST_LIBRARY_PATH and ORVALIS_TEST_SECOND_MOD_PATH name, so that the same
+// program also runs against the installed package and the modder's out-of-tree build.
+std::string OrvalisLibraryPath();
+std::string SecondModPath();
+
 // A pickup in `slot` showing an object of the model, which gets a small box.
 const karvo::Object* PlaceModelPickup(int slot, std::uint16_t model, CVector position);

@@ -175,7 +175,7 @@ TEST(HookingMod, HardDependencyBeforeOrvalisFailsWithOneLine) {
         GameWithMods game;
         const zarn_loader::ModLoadResult second = game.StartSecondMod();
         EXPECT_EQ(second.status, ModLoadStatus::kCannotLoad);
-        EXPECT_NE(second.error.find(SECOND_MOD_PATH), std::string::npos) << second.error;
+        EXPECT_NE(second.error.find(SecondModPath()), std::string::npos) << second.error;
         EXPECT_NE(second.error.find("libOrvalis64.so"), std::string::npos) << second.error;
         EXPECT_EQ(second.error.find('\n'), std::string::npos) << second.error;
     });

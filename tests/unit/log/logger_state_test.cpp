@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,29 +51,60 @@ protected:
     Logger log_;
 };
 
-TEST(LoggerConstructionTest, TagFillsWholeFieldOutputOnNoCallbacks) {
-    alignas(Logger) unsigned char storage[sizeof(Logger)];
-    std::memset(storage, 0xAB, sizeof(storage));
+// A logger as it starts: one built over storage full of 0xAB, so that a byte the
+// constructor leaves unset shows, and the library's own.
+struct FreshLogger {
+    const char* name;
+    Logger* (*get)();
+};
 
-    const Logger* made = new (storage) Logger();
-
-    char expectedTag[sizeof(Logger::szTag)] = "Zarn Mod";
-    EXPECT_EQ(std::memcmp(storage, expectedTag, sizeof(expectedTag)), 0)
-        << "every byte after the text must be NUL";
-    EXPECT_TRUE(made->bOutputEnabled);
-    EXPECT_EQ(made->pfnOnPrint, nullptr);
-    EXPECT_EQ(made->pfnOnSetTag, nullptr);
-    EXPECT_EQ(made->pfnOnToggleOutput, nullptr);
+void PrintTo(const FreshLogger& fresh, std::ostream* out) {
+    *out << fresh.name;
 }
 
-TEST_F(LoggerStateTest, FreshLoggerWritesInfoUnderInitialTag) {
-    log_.Info("n=%d", 3);
+alignas(Logger) unsigned char g_dirtyStorage[sizeof(Logger)];
 
+Logger* BuiltOverDirtyStorage() {
+    std::memset(g_dirtyStorage, 0xAB, sizeof(g_dirtyStorage));
+    return new (g_dirtyStorage) Logger();
+}
+
+Logger* LibraryLogger() {
+    return logger;
+}
+
+const FreshLogger kFreshLoggers[] = {
+    {"BuiltOverDirtyStorage", &BuiltOverDirtyStorage},
+    {"LibraryLogger", &LibraryLogger},
+};
+
+class FreshLoggerTest : public testing::TestWithParam<FreshLogger> {
+protected:
+    void SetUp() override { ClearRecordedLines(); }
+};
+
+TEST_P(FreshLoggerTest, StartsUnderZarnModWithOutputOnAndNoCallbacks) {
+    Logger* fresh = GetParam().get();
+    ASSERT_NE(fresh, nullptr);
+
+    // The whole 31-byte field: the text, then NUL in every byte after it.
+    const std::string expectedField = std::string("Zarn Mod") + std::string(23, '\0');
+    EXPECT_EQ(std::string(fresh->szTag, sizeof(fresh->szTag)), expectedField);
+    EXPECT_TRUE(fresh->bOutputEnabled);
+    EXPECT_EQ(fresh->pfnOnPrint, nullptr);
+    EXPECT_EQ(fresh->pfnOnSetTag, nullptr);
+    EXPECT_EQ(fresh->pfnOnToggleOutput, nullptr);
+
+    fresh->Info("n=%d", 3);
     const std::vector<RecordedLine> expected = {{LineSink::kAndroidLog, 4, "Zarn Mod", "n=3"}};
     EXPECT_EQ(RecordedLines(), expected);
 }
 
+INSTANTIATE_TEST_SUITE_P(Loggers, FreshLoggerTest, testing::ValuesIn(kFreshLoggers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LoggerStateTest, LongTagIsCutButCallbackSeesItWholeBeforeTheChange) {
+    log_.SetTag("Before");
     log_.pfnOnSetTag = RecordTagChange;
     const std::string longTag = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
     ASSERT_EQ(longTag.size(), 40u);
@@ -81,7 +113,7 @@ TEST_F(LoggerStateTest, LongTagIsCutButCallbackSeesItWholeBeforeTheChange) {
 
     ASSERT_EQ(g_tagChanges.size(), 1u);
     EXPECT_EQ(g_tagChanges[0].oldTagAddress, log_.szTag);
-    EXPECT_EQ(g_tagChanges[0].tagWhileRunning, "Zarn Mod");
+    EXPECT_EQ(g_tagChanges[0].tagWhileRunning, "Before");
     EXPECT_EQ(g_tagChanges[0].newTagAddress, longTag.c_str());
     EXPECT_EQ(g_tagChanges[0].newTag, longTag);
     EXPECT_EQ(std::string(log_.szTag), longTag.substr(0, 30));
@@ -132,15 +164,6 @@ TEST_F(LoggerStateTest, ToggleSetsTheSwitchAndReportsOnlyChangesAfterStoring) {
     ASSERT_EQ(g_toggles.size(), 2u);
     EXPECT_TRUE(g_toggles[1].argument);
     EXPECT_TRUE(g_toggles[1].switchWhileRunning);
-}
-
-TEST(LibraryLoggerTest, StartsUnderInitialTagWithOutputOn) {
-    ASSERT_NE(logger, nullptr);
-    EXPECT_STREQ(logger->szTag, "Zarn Mod");
-    EXPECT_TRUE(logger->bOutputEnabled);
-    EXPECT_EQ(logger->pfnOnPrint, nullptr);
-    EXPECT_EQ(logger->pfnOnSetTag, nullptr);
-    EXPECT_EQ(logger->pfnOnToggleOutput, nullptr);
 }
 
 }  // namespace
