@@ -5,6 +5,8 @@
 # AArch64 suites built with clang. The clang stages show the device compiler's code of what
 # ships (the library, the report, the stand-ins and their tests): the simulator, a desktop
 # tool, and its tests are built with g++ only (ORVALIS_SIMULATOR is OFF in their presets).
+# The test programs' own files are built with precompiled headers, and at -O1 in the
+# optimised builds (cmake/OrvalisTestPrograms.cmake): what they check keeps its own flags.
 # Prints each stage's commands and result; the last line sums up all stages as
 # "N passed, M failed" (tests across stages, the format check counting as one).
 set -uo pipefail
@@ -20,13 +22,23 @@ total_passed=0
 total_failed=0
 stage_lines=()
 
-# Adds a stage's result line and its counts to the totals.
+# The stage now running started at this many seconds of the script.
+stage_start=0
+
+start_stage() {
+    stage_start=$SECONDS
+    echo "=== stage $1"
+}
+
+# Adds a stage's result line, with the time it took, and its counts to the totals.
 record_stage() {
     local name="$1" passed="$2" failed="$3" note="${4:-}"
-    stage_lines+=("$name: $passed passed, $failed failed${note}")
+    local took=$((SECONDS - stage_start))
+    local line="$name: $passed passed, $failed failed${note} in $((took / 60)) min $((took % 60)) s"
+    stage_lines+=("$line")
     total_passed=$((total_passed + passed))
     total_failed=$((total_failed + failed))
-    echo "--- $name: $passed passed, $failed failed${note}"
+    echo "--- $line"
 }
 
 run_format_stage() {
@@ -36,7 +48,7 @@ run_format_stage() {
     done
     local clang_format
     clang_format="clang-format-$("$ROOT/scripts/clang_version.sh")" || clang_format=clang-format
-    echo "=== stage format: $clang_format --dry-run --Werror over ${dirs[*]}"
+    start_stage "format: $clang_format --dry-run --Werror over ${dirs[*]}"
     local files=()
     mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
     local log="build/format.log"
@@ -54,7 +66,7 @@ run_format_stage() {
 # Every folder of the tree includes only along the arrows of the layer table in
 # docs/ARCHITECTURE.md (scripts/check_layers.sh); counts as one.
 run_layers_stage() {
-    echo "=== stage layers: scripts/check_layers.sh"
+    start_stage "layers: scripts/check_layers.sh"
     if "$ROOT/scripts/check_layers.sh" >build/layers.log 2>&1; then
         record_stage "layers" 1 0
     else
@@ -68,7 +80,7 @@ run_ctest_stage() {
     local name="$1" preset="$2"
     local configure_log="build/$preset.configure.log" build_log="build/$preset.build.log"
     local test_log="build/$preset.test.log"
-    echo "=== stage $name: cmake --preset $preset && cmake --build --preset $preset -j $JOBS"
+    start_stage "$name: cmake --preset $preset && cmake --build --preset $preset -j $JOBS"
     if ! cmake --preset "$preset" >"$configure_log" 2>&1 ||
         ! cmake --build --preset "$preset" -j "$JOBS" >"$build_log" 2>&1; then
         tail -40 "$configure_log" "$build_log" 2>/dev/null
@@ -101,7 +113,7 @@ run_ctest_stage() {
 # line gives the counts.
 run_release_stage() {
     local preset="$1" log="build/release.log"
-    echo "=== stage release: scripts/release.sh $preset"
+    start_stage "release: scripts/release.sh $preset"
     JOBS="$JOBS" "$ROOT/scripts/release.sh" "$preset" >"$log" 2>&1
     local summary
     summary=$(tail -1 "$log")
