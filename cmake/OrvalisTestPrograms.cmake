@@ -3,13 +3,20 @@
 #
 # orvalis_build_test_programs(DIR), once all of DIR's targets exist, gives every executable
 # below DIR that links GoogleTest
+# - batches of eight of its files compiled as one (a unity build): each file's share of
+#   GoogleTest, the standard library and the helpers' templates is compiled once per batch,
+#   not once per file; names in a file's anonymous namespace must therefore be unique within
+#   its program. -DORVALIS_TEST_BATCHES=OFF compiles every file on its own;
 # - precompiled headers: GoogleTest and the standard headers the tests use, parsed once per
 #   build; the simulator's tests, the only users of the JSON library, get a set of their own
 #   with it, since loading a larger set costs every file that gets it;
 # - -O1 in the optimised builds: most of a test file's time is code generation for its cases,
 #   and what a test checks runs in the code under test, not in the test's own.
-# A build configured with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every file with its
-# own includes alone, which shows an include a test file lacks.
+# -DORVALIS_TEST_BATCHES=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every file with
+# its own includes alone, which shows an include or a name a test file lacks.
+
+option(ORVALIS_TEST_BATCHES "Compile the test programs' files in batches of eight (unity build)" ON)
+set(ORVALIS_TEST_BATCH_SIZE 8)
 
 set(ORVALIS_TEST_HEADERS
     <gtest/gtest.h>
@@ -86,6 +93,10 @@ function(orvalis_build_test_programs directory)
             continue()
         endif()
         _orvalis_test_optimisation(${target})
+        if(ORVALIS_TEST_BATCHES)
+            set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                  UNITY_BUILD_BATCH_SIZE ${ORVALIS_TEST_BATCH_SIZE})
+        endif()
         if(target STREQUAL "orvalis_sim_tests")
             target_precompile_headers(${target} REUSE_FROM orvalis_sim_test_headers)
         else()

@@ -15,10 +15,6 @@ namespace {
 
 using karvo::CallsOf;
 
-unsigned long long IdOf(const karvo::Object* object) {
-    return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(object));
-}
-
 // A shotgun with a matrix and a box longest along y, a collectible and money near the
 // camera, a centred-only icon, and one inactive slot.
 struct SmallWorld {

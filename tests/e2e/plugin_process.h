@@ -8,6 +8,7 @@
 #include "place_pickup.h"
 #include "temporary_folder.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct LogLine {
     char priority = '?';
     std::string text;
 };
+
+// An object's address as a number: its coronas' ids count from it.
+inline unsigned long long IdOf(const karvo::Object* object) {
+    return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(object));
+}
 
 class PluginProcess {
 public:

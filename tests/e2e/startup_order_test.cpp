@@ -19,7 +19,7 @@ using zarn_loader::ConfigCall;
 using zarn_loader::LoaderCall;
 using zarn_loader::ZarnCall;
 
-constexpr unsigned kSeed = 99;  // the same random draws for both compared frames
+constexpr unsigned kStartupOrderSeed = 99;  // the same random draws for both compared frames
 
 // The game's symbols in the order the plug-in binds them, the per-frame update last.
 const char* const kSymbolsInOrder[] = {
@@ -120,7 +120,7 @@ TEST(StartUp, ASecondOnModLoadHooksNothingAndReadsNothing) {
         PlacePickup(0, shotgun);
         const zarn_loader::ModLoadResult plugin = process.Start();
         ASSERT_EQ(plugin.status, zarn_loader::ModLoadStatus::kLoaded) << plugin.error;
-        std::srand(kSeed);
+        std::srand(kStartupOrderSeed);
         const std::vector<karvo::HostCall> before = process.RunFrames(1);
         ASSERT_GT(before.size(), 1u) << "the plug-in glows";
 
@@ -130,7 +130,7 @@ TEST(StartUp, ASecondOnModLoadHooksNothingAndReadsNothing) {
         onModLoad();
         EXPECT_EQ(Steps(zarn_loader::LoaderCalls()), std::vector<std::string>{});
 
-        std::srand(kSeed);
+        std::srand(kStartupOrderSeed);
         const std::vector<karvo::HostCall> after = process.RunFrames(1);
         EXPECT_EQ(karvo::CallsOf<karvo::GameProcessCall>(after).size(), 1u);
         EXPECT_EQ(DetailsOf(after), DetailsOf(before)) << "the frame glows as before";

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned kSeed = 1234;  // the same random draws for every compared frame
+constexpr unsigned kUnloadSeed = 1234;  // the same random draws for every compared frame
 
 // A coloured pickup (colour map), a centred-only one (centred set) and one in the Default
 // colour, all near the camera. The model's box adds the extent coronas, whose positions lie
@@ -39,7 +39,7 @@ void BuildWorld(bool withModelBox) {
 }
 
 std::vector<karvo::CallDetails> OneFrame(PluginProcess& process) {
-    std::srand(kSeed);
+    std::srand(kUnloadSeed);
     return DetailsOf(process.RunFrames(1));
 }
 

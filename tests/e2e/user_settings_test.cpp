@@ -39,10 +39,6 @@ std::vector<RegisterCoronaCall> CoronasWithId(const std::vector<karvo::HostCall>
     return found;
 }
 
-unsigned long long IdOf(const karvo::Object* object) {
-    return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(object));
-}
-
 TEST(UserSettings, RecolourEveryMappedModelAndApplyTheirRules) {
     RunInChild([] {
         PluginProcess process;

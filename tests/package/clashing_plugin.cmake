@@ -20,8 +20,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR} RESULT_VARIABLE sta
 if(status EQUAL 0)
     message(FATAL_ERROR "a plug-in exporting bEmitLight and DoPickupGlowing was built:\n${output}")
 endif()
+# CMake wraps an error's text to its width after the plug-in's path, so where a line breaks
+# depends on the build folder: the words are looked for with every run of spaces made one.
+string(REGEX REPLACE "[ \n]+" " " words "${output}")
 foreach(expected "exports names that Orvalis exports" "bEmitLight" "_Z15DoPickupGlowingP7CPickup")
-    string(FIND "${output}" "${expected}" at)
+    string(FIND "${words}" "${expected}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the failed build does not say '${expected}':\n${output}")
     endif()

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kGamePackage = "com.karvo.game";
-
 std::vector<LoggedLine> g_lines;
 const Logger* g_logger = nullptr;
 

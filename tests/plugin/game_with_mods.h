@@ -10,8 +10,16 @@
 #include "place_pickup.h"
 #include "temporary_folder.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// The package name the game runs as, which the loader gives every plug-in it loads.
+inline constexpr const char* kGamePackage = "com.karvo.game";
+// A shotgun: Orvalis gives it the full coloured glow.
+inline constexpr std::uint16_t kShotgunModel = 349;
+// Outer and inner corona both lit, no flicker draw: blink step 5.
+inline constexpr std::uint32_t kClockAtStepFive = 5 * 512 + 100;
 
 struct LoggedLine {
     eLogPrio priority;

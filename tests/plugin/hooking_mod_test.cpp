@@ -20,13 +20,10 @@ namespace {
 
 using zarn_loader::ModLoadStatus;
 
-constexpr const char* kGamePackage = "com.karvo.game";
 constexpr std::uint16_t kModsHiddenModel = 1581;  // the plug-in's model without glow
-constexpr std::uint16_t kShotgunModel = 349;
 constexpr std::uint16_t kTestsHiddenModel = 1582;
 constexpr int kSlots = 620;
 constexpr int kFrames = 2;
-constexpr std::uint32_t kClockAtStepFive = 5 * 512 + 100;  // both coronas lit
 
 zarn_services::IZarn& Loader() {
     void* loader = dlopen("libZarn.so", RTLD_NOW | RTLD_NOLOAD);

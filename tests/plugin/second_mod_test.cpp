@@ -20,10 +20,6 @@ using karvo::CallsOf;
 using zarn_loader::ModLoadStatus;
 
 constexpr std::uint16_t kLanternModel = 1580;  // the second plug-in's model
-constexpr std::uint16_t kShotgunModel = 349;
-
-// Outer and inner corona both lit, no flicker draw: blink step 5.
-constexpr std::uint32_t kClockAtStepFive = 5 * 512 + 100;
 
 struct Rgb {
     int red;

@@ -21,7 +21,6 @@ namespace {
 
 using zarn_loader::ModLoadStatus;
 
-constexpr const char* kGamePackage = "com.karvo.game";
 constexpr std::uint16_t kHealthModel = 1240;  // one steady centred corona
 constexpr unsigned long long kCentredCoronaOffset = 9;
 constexpr int kFrames = 3;

@@ -13,12 +13,8 @@
 
 namespace {
 
-constexpr int kClean = 0;
-constexpr int kFound = 1;
-constexpr int kCannotRun = 2;
-
 // One mistake of each kind, a line number in each comment's place.
-constexpr const char* kPlayerFile =
+constexpr const char* kPlayerFileWithMistakes =
     "; my settings\n"                     // 1
     "[Colors]\n"                          // 2
     "Default = 128 128 128 255\n"         // 3
@@ -81,7 +77,7 @@ const nlohmann::json* RowOf(const nlohmann::json& report, const std::string& key
 }
 
 TEST_F(CheckTest, JsonGivesEachSettingItsVerdictAndThePluginsValue) {
-    const std::string file = WritePlayerFile(kPlayerFile);
+    const std::string file = WritePlayerFile(kPlayerFileWithMistakes);
     const SimResult result = Run({"--check", "--json", "--config", file});
     ASSERT_EQ(result.exitStatus, kFound) << result.err;
     const nlohmann::json report = nlohmann::json::parse(result.out);
@@ -105,11 +101,11 @@ TEST_F(CheckTest, JsonGivesEachSettingItsVerdictAndThePluginsValue) {
     EXPECT_EQ(report.at("settingsWithProblems"), 7);
     // The copy was completed with the absent keys; the player's own file was not.
     EXPECT_EQ(report.at("fileRewritten"), true);
-    EXPECT_EQ(ReadFile(file), kPlayerFile);
+    EXPECT_EQ(ReadFile(file), kPlayerFileWithMistakes);
 }
 
 TEST_F(CheckTest, JsonNamesEveryKeyOrvalisDoesNotReadWithASuggestion) {
-    const std::string file = WritePlayerFile(kPlayerFile);
+    const std::string file = WritePlayerFile(kPlayerFileWithMistakes);
     const nlohmann::json report =
         nlohmann::json::parse(Run({"--check", "--json", "--config", file}).out);
     struct Unknown {
@@ -143,7 +139,7 @@ TEST_F(CheckTest, JsonNamesEveryKeyOrvalisDoesNotReadWithASuggestion) {
 }
 
 TEST_F(CheckTest, TextReportShowsTheRowsTheAdviceAndTheFindings) {
-    const std::string file = WritePlayerFile(kPlayerFile);
+    const std::string file = WritePlayerFile(kPlayerFileWithMistakes);
     const SimResult result = Run({"--check", "--config", file});
     EXPECT_EQ(result.exitStatus, kFound);
     for (const char* part : {
@@ -158,7 +154,7 @@ TEST_F(CheckTest, TextReportShowsTheRowsTheAdviceAndTheFindings) {
          }) {
         EXPECT_NE(result.out.find(part), std::string::npos) << part << "\n" << result.out;
     }
-    EXPECT_EQ(ReadFile(file), kPlayerFile);
+    EXPECT_EQ(ReadFile(file), kPlayerFileWithMistakes);
 }
 
 // The text column holds 18 characters: a longer text is cut to 15 and "...", an absent
@@ -315,7 +311,7 @@ TEST_F(CheckTest, EscapeSequencesInTheFileAreShownEscaped) {
 }
 
 TEST_F(CheckTest, ExitsWithTwoWhenTheCheckCannotRun) {
-    const std::string file = WritePlayerFile(kPlayerFile);
+    const std::string file = WritePlayerFile(kPlayerFileWithMistakes);
     ASSERT_EQ(mkfifo(InFolder("fifo.ini").c_str(), 0644), 0);
     ASSERT_EQ(mkdir(InFolder("folder.ini").c_str(), 0755), 0);
     const std::vector<std::vector<std::string>> cannotRun = {
@@ -337,7 +333,7 @@ TEST_F(CheckTest, ExitsWithTwoWhenTheCheckCannotRun) {
         EXPECT_NE(result.err.find("orvalis-sim: "), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_EQ(ReadFile(file), kPlayerFile);
+    EXPECT_EQ(ReadFile(file), kPlayerFileWithMistakes);
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kFailure = 1;
 constexpr const char* kConfigFolder = "zarn-config";
 constexpr const char* kQuickRun[] = {"--no-png", "--frames", "2"};
 
@@ -63,16 +61,16 @@ std::string LiveTemporary() {
 }
 
 // Sets up the configuration folder; gives a reason when this machine cannot.
-using SetUp = std::function<std::optional<std::string>(const std::string& folder)>;
+using ConfigFolderSetUp = std::function<std::optional<std::string>(const std::string& folder)>;
 
-SetUp FileHolding(std::string text) {
+ConfigFolderSetUp FileHolding(std::string text) {
     return [text](const std::string& folder) -> std::optional<std::string> {
         WriteFile(folder + "/Orvalis.ini", text);
         return std::nullopt;
     };
 }
 
-SetUp Made(std::function<bool(const std::string& path)> make) {
+ConfigFolderSetUp Made(std::function<bool(const std::string& path)> make) {
     return [make](const std::string& folder) -> std::optional<std::string> {
         if (!make(folder + "/Orvalis.ini")) {
             return "cannot make it here: " + std::string(std::strerror(errno));
@@ -102,7 +100,7 @@ constexpr SimLimits kFullDisk{256};
 
 struct FileCase {
     const char* name;
-    SetUp setUp;
+    ConfigFolderSetUp setUp;
     SimLimits limits;
     int exitStatus;
     const char* configLine;              // a part of the summary's config line
@@ -118,7 +116,7 @@ void PrintTo(const FileCase& c, std::ostream* out) {
 
 // Which files the loader refuses, and why, is the loader's own test; three of them here show
 // that the reason reaches the player's summary.
-const FileCase kCases[] = {
+const FileCase kConfigFileCases[] = {
     {"Utf16",
      FileHolding(std::string("\xFF\xFE[\0S\0]\0\n\0", 10)),
      {},
@@ -282,7 +280,7 @@ TEST_P(ConfigFileTest, SaysWhatBecameOfTheFileAndKeepsIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigFileTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigFileTest, ::testing::ValuesIn(kConfigFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

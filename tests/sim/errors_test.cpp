@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
-
 struct Refusal {
     const char* name;
     std::vector<std::string> arguments;  // "@" stands for the test's folder
@@ -88,14 +85,6 @@ const Refusal kRefusals[] = {
      kUsage,
      "--trace-filter function:Draw: the functions are CGame::Process"},
 };
-
-std::string InTestFolder(std::string text, const std::string& folder) {
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
-        text.replace(at, 1, folder);
-        at += folder.size();
-    }
-    return text;
-}
 
 void PrintTo(const Refusal& refusal, std::ostream* out) {
     *out << refusal.name;

@@ -13,7 +13,7 @@ namespace {
 // pulse step 512, where money and collectibles glow brightest.
 const std::vector<std::string> kOneFrame = {"--no-png", "--frames", "1", "--start-ms", "2560"};
 
-struct Case {
+struct ExplainCase {
     const char* name;
     const char* pickup;         // the one pickup of the world, in slot 5 unless it says otherwise
     const char* settings = "";  // lines of Orvalis.ini before its first start
@@ -21,7 +21,7 @@ struct Case {
     const char* words = "";  // what the frame's line says after "frame 1 (2560 ms): "
 };
 
-const Case kCases[] = {
+const ExplainCase kExplainCases[] = {
     {"SlotEmpty", R"({"slot": 5, "flags": 0, "model": 349, "position": [3, 4, 2]})", "", false,
      "skipped: slot empty (flags 0x00, bit 3 clear)"},
     {"Collected", R"({"slot": 5, "flags": 9, "model": 349, "position": [3, 4, 2]})", "", false,
@@ -62,21 +62,21 @@ const Case kCases[] = {
      "254 254 254"},
 };
 
-std::string OnePickupWorld(const Case& testCase) {
+std::string OnePickupWorld(const ExplainCase& testCase) {
     return std::string(R"({"camera": [0, 0, 2], "cutscene": )") +
            (testCase.cutscene ? "true" : "false") +
            R"(, "models": [{"model": 349, "box": {"min": [-0.5, -0.1, -0.1], "max": [0.5, 0.1, 0.1]}}],)" +
            R"( "pickups": [)" + testCase.pickup + "]}";
 }
 
-void PrintTo(const Case& testCase, std::ostream* out) {
+void PrintTo(const ExplainCase& testCase, std::ostream* out) {
     *out << testCase.name;
 }
 
-class ExplainTest : public SimTest, public ::testing::WithParamInterface<Case> {};
+class ExplainTest : public SimTest, public ::testing::WithParamInterface<ExplainCase> {};
 
 TEST_P(ExplainTest, SaysWhatTheGlowDidAndWhy) {
-    const Case& testCase = GetParam();
+    const ExplainCase& testCase = GetParam();
     WriteFile(InFolder("world.json"), OnePickupWorld(testCase));
     std::filesystem::create_directories(InFolder("zarn-config"));
     WriteFile(InFolder(kConfigFile), testCase.settings);
@@ -90,7 +90,7 @@ TEST_P(ExplainTest, SaysWhatTheGlowDidAndWhy) {
     EXPECT_NE(result.out.find(line), std::string::npos) << result.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ExplainTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rules, ExplainTest, ::testing::ValuesIn(kExplainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Frames that say the same are told once; a model names every slot that holds it.

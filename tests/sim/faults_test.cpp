@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
 // Far above a configuration file and a summary, far below a picture or a trace.
 constexpr rlim_t kSmallDisk = 32 * 1024;
 
@@ -95,7 +93,8 @@ std::string ThirtyTwoBitArmHeader() {
     return header;
 }
 
-using SetUp = std::function<std::string(const std::string& folder)>;  // "": ready, else why not
+// "": ready, else why not
+using FaultSetUp = std::function<std::string(const std::string& folder)>;
 
 std::string WriteIn(const std::string& folder, const std::string& name, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
@@ -103,7 +102,7 @@ std::string WriteIn(const std::string& folder, const std::string& name, const st
     return "";
 }
 
-SetUp Writes(std::string name, std::function<std::string()> text) {
+FaultSetUp Writes(std::string name, std::function<std::string()> text) {
     return [name, text](const std::string& folder) { return WriteIn(folder, name, text()); };
 }
 
@@ -120,7 +119,7 @@ std::string NeedsDevFull(const std::string&) {
 
 struct Fault {
     const char* name;
-    SetUp setUp;
+    FaultSetUp setUp;
     std::vector<std::string> arguments;  // "@" stands for the test's folder
     rlim_t fileSizeLimit;
     int exitStatus;
@@ -314,14 +313,8 @@ const Fault kFaults[] = {
      "trace:     /dev/null",
      kConfigOnly},
 };
-
-std::string InTestFolder(std::string text, const std::string& folder) {
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
-        text.replace(at, 1, folder);
-        at += folder.size();
-    }
-    return text;
-}
+#undef OWN_MACHINE
+#undef OTHER_MACHINE
 
 std::set<std::string> FilesIn(const std::string& folder) {
     std::set<std::string> files;

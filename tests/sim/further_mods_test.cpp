@@ -25,7 +25,7 @@ void PrintTo(const ModsCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const ModsCase kCases[] = {
+const ModsCase kFurtherModsCases[] = {
     {"AfterOrvalisInOrder",
      {"--mod", sim_test::kHookingMod, "--mod", sim_test::kSecondMod},
      true,
@@ -63,7 +63,7 @@ TEST_P(FurtherModsTest, LoadsEachAndShowsItInTheSummary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FurtherModsTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, FurtherModsTest, ::testing::ValuesIn(kFurtherModsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -46,7 +46,7 @@ std::string World(const std::string& pickups, bool cutscene = false) {
 
 // The categories in the order the call hash colours them; Special2 and Purple have no key
 // in the file.
-const char* const kCategories[] = {
+const char* const kHashOrderCategories[] = {
     "Default", "Melee",        "Throwable",      "Handgun", "Shotgun", "Submachine", "Assault",
     "Sniper",  "Heavy",        "Misc",           "Health",  "Armour",  "Gift",       "Special1",
     nullptr,   "PropertySale", "PropertyLocked", "Yellow",  nullptr,
@@ -81,13 +81,13 @@ std::string CombinationSettings(int number) {
                   static_cast<double>(0.2f + 1.3f * static_cast<float>(number) / 63.0f));
     text += std::string("CoronaScale = ") + scale + "\n";
     text += "[Colors]\n";
-    for (int i = 0; i < static_cast<int>(std::size(kCategories)); ++i) {
-        if (kCategories[i] == nullptr) {
+    for (int i = 0; i < static_cast<int>(std::size(kHashOrderCategories)); ++i) {
+        if (kHashOrderCategories[i] == nullptr) {
             continue;
         }
         const int shift = i * 13;
-        text += std::string(kCategories[i]) + " = " + byte(19, shift) + " " + byte(41, shift + 7) +
-                " " + byte(67, shift + 3) + " " + byte(5, 255 - shift) + "\n";
+        text += std::string(kHashOrderCategories[i]) + " = " + byte(19, shift) + " " +
+                byte(41, shift + 7) + " " + byte(67, shift + 3) + " " + byte(5, 255 - shift) + "\n";
     }
     return text;
 }

@@ -18,7 +18,7 @@ struct TaggedCategory {
 };
 
 // Every category of the built-in world, with its models as the colour map gives them.
-const TaggedCategory kCategories[] = {
+const TaggedCategory kTaggedCategories[] = {
     {"DF Default", {1241, 1253, 1254, 1313, 1314, 1277, 1550, 1551, 1552}},
     {"ME Melee", {331, 333, 334, 335, 336, 337, 338, 339, 341}},
     {"TH Throwable", {342, 343, 344, 363}},
@@ -42,7 +42,7 @@ const TaggedCategory kCategories[] = {
 constexpr int kShotgunEntry = 4;
 constexpr int kMoneyEntry = 17;
 constexpr int kCollectiblesEntry = 18;
-static_assert(std::size(kCategories) == kLegendEntries);
+static_assert(std::size(kTaggedCategories) == kLegendEntries);
 
 Rgb ToRgb(sim::Colour colour) {
     return {static_cast<int>(colour.red), static_cast<int>(colour.green),
@@ -200,7 +200,7 @@ TEST_F(SimTest, EveryCategoryIsTaggedInEveryPanel) {
     ASSERT_TRUE(picture.Loaded());
     const sim::PictureLayout layout = DefaultPictureLayout();
     const sim::World& world = sim::DefaultWorld();
-    for (const TaggedCategory& category : kCategories) {
+    for (const TaggedCategory& category : kTaggedCategories) {
         const std::string text = category.text;
         const std::string tag = text.substr(0, text.find(' '));
         for (int panel = 0; panel < kDefaultPanels; ++panel) {
@@ -230,7 +230,7 @@ TEST_F(SimTest, LegendSwatchesShowTheCategoriesAsDrawn) {
                                   layout.NameTop(0) + 20};
     const Rgb ink = InkIn(picture, firstName, Background(picture));
     for (int entry = 0; entry < kLegendEntries; ++entry) {
-        const TaggedCategory& category = kCategories[entry];
+        const TaggedCategory& category = kTaggedCategories[entry];
         const sim::PixelBox swatch = layout.Swatch(entry);
         EXPECT_EQ(Inside(picture, swatch), BrightestCentre(picture, category)) << category.text;
         ExpectOutlined(picture, swatch, category.text);
@@ -259,7 +259,7 @@ TEST_F(SimTest, LegendMarksWhatTheSettingsSwitchOff) {
                                   layout.NameTop(0) + 20};
     const Rgb ink = InkIn(picture, firstName, Background(picture));
     for (int entry : {kShotgunEntry, kMoneyEntry, kCollectiblesEntry}) {
-        const std::string name = std::string(kCategories[entry].text) + " off";
+        const std::string name = std::string(kTaggedCategories[entry].text) + " off";
         EXPECT_TRUE(ShowsLegendText(picture, layout, entry, name, ink));
         EXPECT_EQ(Inside(picture, layout.Swatch(entry)), Background(picture)) << name;
         ExpectOutlined(picture, layout.Swatch(entry), name.c_str());

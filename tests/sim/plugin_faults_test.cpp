@@ -7,17 +7,17 @@
 
 namespace {
 
-struct Refusal {
+struct PluginRefusal {
     const char* name;
     std::vector<std::string> arguments;
     std::string message;  // a part of the one line on stderr
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) {
+void PrintTo(const PluginRefusal& refusal, std::ostream* out) {
     *out << refusal.name;
 }
 
-const Refusal kRefusals[] = {
+const PluginRefusal kPluginRefusals[] = {
     {"SameModTwice",
      {"--mod", sim_test::kHookingMod, "--mod", sim_test::kHookingMod},
      std::string("plug-in ") + sim_test::kHookingMod + " is started already, as " +
@@ -31,10 +31,10 @@ const Refusal kRefusals[] = {
          " has no entry point __GetModInfo of its own (the one found is "},
 };
 
-class PluginRefusalTest : public SimTest, public ::testing::WithParamInterface<Refusal> {};
+class PluginRefusalTest : public SimTest, public ::testing::WithParamInterface<PluginRefusal> {};
 
 TEST_P(PluginRefusalTest, RefusedWithOneLineBeforeItStarts) {
-    const Refusal& refusal = GetParam();
+    const PluginRefusal& refusal = GetParam();
     std::vector<std::string> arguments = {"--no-png", "--frames", "2"};
     arguments.insert(arguments.end(), refusal.arguments.begin(), refusal.arguments.end());
     const SimResult result = Run(arguments);
@@ -44,7 +44,7 @@ TEST_P(PluginRefusalTest, RefusedWithOneLineBeforeItStarts) {
     EXPECT_EQ(result.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PluginRefusalTest, ::testing::ValuesIn(kRefusals),
+INSTANTIATE_TEST_SUITE_P(Cases, PluginRefusalTest, ::testing::ValuesIn(kPluginRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimTest, BorrowedEntryPointsAreNamedAsTheOtherLibrarys) {

@@ -10,6 +10,8 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+#undef STBI_ONLY_PNG
+#undef STB_IMAGE_IMPLEMENTATION
 
 namespace {
 

@@ -18,7 +18,7 @@
 namespace {
 
 // One mistake or more of each kind of setting, the classifier's verdict after each line.
-constexpr const char* kMistakes[][3] = {
+constexpr const char* kSettingMistakes[][3] = {
     {"Colors", "Shotgun", "255,0,0"},                            // not in an accepted form
     {"Colors", "Heavy", "300 0 0"},                              // out of range
     {"Settings", "EmitLight", "true"},                           // not in an accepted form
@@ -40,7 +40,8 @@ protected:
         EXPECT_EQ(start.exitStatus, 0) << start.err;
         std::string text = ReadFile(InFolder(kConfigFile));
         for (int i = first; i < first + count; ++i) {
-            text = WithIniValue(text, kMistakes[i][0], kMistakes[i][1], kMistakes[i][2]);
+            text = WithIniValue(text, kSettingMistakes[i][0], kSettingMistakes[i][1],
+                                kSettingMistakes[i][2]);
         }
         return text;
     }

@@ -18,6 +18,14 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
+std::string InTestFolder(std::string text, const std::string& folder) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+        text.replace(at, 1, folder);
+        at += folder.size();
+    }
+    return text;
+}
+
 IniValues ParseIni(const std::string& text) {
     IniValues values;
     for (const IniEntry& entry : IniEntries(text)) {

@@ -34,6 +34,9 @@ protected:
     TemporaryFolder folder_;
 };
 
+// The text with every "@" replaced by the folder: cases name the test's folder so.
+std::string InTestFolder(std::string text, const std::string& folder);
+
 // The "key = value" lines of an INI file, by section and key.
 using IniValues = std::map<std::string, std::map<std::string, std::string>>;
 IniValues ParseIni(const std::string& text);

@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// The simulator's exit statuses: a run that worked, a fault, a mistake on the command line.
+inline constexpr int kSuccess = 0;
+inline constexpr int kFailure = 1;
+inline constexpr int kUsage = 2;
+// Its --check's: nothing to mend, a mistake found, the file could not be checked.
+inline constexpr int kClean = 0;
+inline constexpr int kFound = 1;
+inline constexpr int kCannotRun = 2;
+
 struct SimResult {
     int exitStatus = -1;  // -1: it did not exit normally
     std::string out;

@@ -19,8 +19,6 @@ constexpr const char* kReportFile = "zarn-config/OrvalisReport.ini";
 constexpr const char* kActive = "Orvalis 1.4 active on com.karvo.game";
 constexpr const char* kIgnoredVerdict =
     "not read: the file was ignored; Orvalis uses its default, ";
-constexpr int kClean = 0;
-constexpr int kFound = 1;
 
 std::string Utf16(const std::string& text) {
     std::string bytes = "\xFF\xFE";
@@ -49,7 +47,7 @@ struct ToolsCase {
 // alpha 255, whole it would read with the alpha 9 that follows.
 const std::string kOverLong = "0 0 255" + std::string(380, ' ') + "9 9 9";
 
-const ToolsCase kCases[] = {
+const ToolsCase kThreeToolsCases[] = {
     {"UTF-16", [](const std::string& f) { return Utf16(WithValue(f, "Colors", "Shotgun", "red")); },
      true, kFound, ", but Orvalis.ini was not read", "settings:  refused"},
     {"a NUL byte", [](const std::string& f) { return f + std::string("; \0\n", 4); }, true, kFound,
@@ -178,7 +176,7 @@ TEST_P(ThreeToolsTest, AgreeOnThePlayersFile) {
     EXPECT_EQ(ReadFile(InFolder(kPlayerFile)), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerFiles, ThreeToolsTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(PlayerFiles, ThreeToolsTest, ::testing::ValuesIn(kThreeToolsCases),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

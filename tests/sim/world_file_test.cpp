@@ -100,7 +100,7 @@ std::string WorldOfModels(int count) {
     return R"({"camera": [0, 0, 2], "models": [)" + models + R"(], "pickups": []})";
 }
 
-const Mistake kMistakes[] = {
+const Mistake kWorldFileMistakes[] = {
     {"NotJson", R"({"camera": [0, 0, 2], )", "not a JSON document: parse error at line 1"},
     {"NotAnObject", R"([1, 2])", "the world must be an object {...}, not [1,2]"},
     {"UnknownField", R"({"camera": [0, 0, 2], "pickups": [], "camara": 1})",
@@ -227,17 +227,17 @@ TEST_P(WorldMistakeTest, IsOneLineNamingThePlace) {
     EXPECT_NE(read.error.find(kDumpWorldHint), std::string::npos) << read.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WorldMistakeTest, ::testing::ValuesIn(kMistakes),
+INSTANTIATE_TEST_SUITE_P(Cases, WorldMistakeTest, ::testing::ValuesIn(kWorldFileMistakes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const Mistake& MistakeNamed(std::string_view name) {
-    for (const Mistake& mistake : kMistakes) {
+    for (const Mistake& mistake : kWorldFileMistakes) {
         if (name == mistake.name) {
             return mistake;
         }
     }
     ADD_FAILURE() << "no mistake " << name;
-    return kMistakes[0];
+    return kWorldFileMistakes[0];
 }
 
 // The parser's line reaches the player as the simulator's one line on stderr, and the

@@ -3,7 +3,6 @@
 #include "karvo_world.h"
 
 #include "host/host_functions.h"
-#include "host/host_locations.h"
 #include "host/host_records.h"
 #include "host/host_symbols.h"
 
@@ -17,13 +16,10 @@
 
 namespace {
 
-using namespace host_locations;
-using namespace host_symbols;
-
 // The game's symbols, looked up by text as the plug-in does.
 template <typename T>
 T* HostSymbol(const char* text) {
-    void* game = dlopen(kLibrary, RTLD_NOW | RTLD_NOLOAD);
+    void* game = dlopen(host_symbols::kLibrary, RTLD_NOW | RTLD_NOLOAD);
     return game != nullptr ? reinterpret_cast<T*>(dlsym(game, text)) : nullptr;
 }
 
@@ -102,22 +98,22 @@ TEST_F(KarvoWorld, VariablesReadThroughTheSymbolTexts) {
     karvo::SetCutsceneRunning(2);
     karvo::SetPlayerLightBlock(9);
 
-    auto* camera = HostSymbol<CCamera>(kTheCamera);
+    auto* camera = HostSymbol<CCamera>(host_symbols::kTheCamera);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(host::CameraPosition(camera).y, 5.0f);
-    EXPECT_EQ(*HostSymbol<std::uint32_t>(kTimeInMilliseconds), 123456u);
-    EXPECT_EQ(*HostSymbol<std::uint8_t>(kCutsceneRunning), 2);
-    auto** texture = HostSymbol<RwTexture*>(kShadowExplosionTex);
+    EXPECT_EQ(*HostSymbol<std::uint32_t>(host_symbols::kTimeInMilliseconds), 123456u);
+    EXPECT_EQ(*HostSymbol<std::uint8_t>(host_symbols::kCutsceneRunning), 2);
+    auto** texture = HostSymbol<RwTexture*>(host_symbols::kShadowExplosionTex);
     EXPECT_EQ(*texture, karvo::DefaultShadowTexture());
     EXPECT_NE(*texture, nullptr);
-    auto* findPlayerPed = HostSymbol<FindPlayerPedFn>(kFindPlayerPed);
+    auto* findPlayerPed = HostSymbol<FindPlayerPedFn>(host_symbols::kFindPlayerPed);
     EXPECT_EQ(host::PedLightBlock(findPlayerPed(-1)), 9);
 }
 
 TEST_F(KarvoWorld, ServicesRecordEveryArgumentUnderItsName) {
-    auto* registerCorona = HostSymbol<RegisterCoronaFn>(kRegisterCorona);
-    auto* storeShadow = HostSymbol<StoreStaticShadowFn>(kStoreStaticShadow);
-    auto* addLight = HostSymbol<AddLightFn>(kAddLight);
+    auto* registerCorona = HostSymbol<RegisterCoronaFn>(host_symbols::kRegisterCorona);
+    auto* storeShadow = HostSymbol<StoreStaticShadowFn>(host_symbols::kStoreStaticShadow);
+    auto* addLight = HostSymbol<AddLightFn>(host_symbols::kAddLight);
     ASSERT_TRUE(registerCorona && storeShadow && addLight);
     karvo::SetClock(777u);
     CVector where{1.0f, 2.0f, 3.0f};
@@ -178,7 +174,7 @@ TEST_F(KarvoWorld, ServicesRecordEveryArgumentUnderItsName) {
 }
 
 TEST_F(KarvoWorld, TransformPointRotatesByTheHeadingThenMoves) {
-    auto* transformPoint = HostSymbol<TransformPointFn>(kTransformPoint);
+    auto* transformPoint = HostSymbol<TransformPointFn>(host_symbols::kTransformPoint);
     ASSERT_NE(transformPoint, nullptr);
     struct Case {
         const char* name;
@@ -211,7 +207,7 @@ TEST_F(KarvoWorld, TransformPointRotatesByTheHeadingThenMoves) {
 }
 
 TEST_F(KarvoWorld, FindPlayerPedGivesThePlayerOrNullAndIsRecorded) {
-    auto* findPlayerPed = HostSymbol<FindPlayerPedFn>(kFindPlayerPed);
+    auto* findPlayerPed = HostSymbol<FindPlayerPedFn>(host_symbols::kFindPlayerPed);
     ASSERT_NE(findPlayerPed, nullptr);
     const auto* ped = reinterpret_cast<const CPed*>(karvo::PlayerPed());
     EXPECT_EQ(findPlayerPed(-1), ped);
@@ -274,11 +270,12 @@ TEST_F(KarvoWorld, ResetBringsBackTheEmptyWorld) {
     EXPECT_EQ(karvo::PickupObject(0), nullptr);
     EXPECT_EQ(host::PickupFlags(karvo::PickupTable()), 0);
     EXPECT_EQ(karvo::Model(349), nullptr);
-    EXPECT_EQ(host::CameraPosition(HostSymbol<CCamera>(kTheCamera)).x, 0.0f);
+    EXPECT_EQ(host::CameraPosition(HostSymbol<CCamera>(host_symbols::kTheCamera)).x, 0.0f);
     EXPECT_EQ(karvo::Clock(), 0u);
-    EXPECT_EQ(*HostSymbol<std::uint8_t>(kCutsceneRunning), 0);
-    EXPECT_EQ(*HostSymbol<RwTexture*>(kShadowExplosionTex), karvo::DefaultShadowTexture());
-    EXPECT_NE(HostSymbol<FindPlayerPedFn>(kFindPlayerPed)(-1), nullptr);
+    EXPECT_EQ(*HostSymbol<std::uint8_t>(host_symbols::kCutsceneRunning), 0);
+    EXPECT_EQ(*HostSymbol<RwTexture*>(host_symbols::kShadowExplosionTex),
+              karvo::DefaultShadowTexture());
+    EXPECT_NE(HostSymbol<FindPlayerPedFn>(host_symbols::kFindPlayerPed)(-1), nullptr);
     EXPECT_EQ(karvo::FrameCount(), 0u);
     karvo::ClearCalls();  // the FindPlayerPed above
     EXPECT_TRUE(karvo::Calls().empty());

@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace host_symbols;
-
 GameProcessFn* originalProcess = nullptr;
 GameProcessFn* secondOriginalProcess = nullptr;
 int replacementRuns = 0;
@@ -46,7 +44,7 @@ void ChainedReplacement() {
 }
 
 std::uintptr_t GameSymbol(const char* text) {
-    return Zarn().GetSymbol(Zarn().GetLibraryHandle(kLibrary), text);
+    return Zarn().GetSymbol(Zarn().GetLibraryHandle(host_symbols::kLibrary), text);
 }
 
 // The protection of the page holding the address, as /proc/self/maps shows it ("r-xp").
@@ -83,7 +81,7 @@ TEST(ZarnHook, HookedEntryRunsTheReplacementAndTheOriginalRunsTheUpdate) {
     const auto outcome = RunInChild<HookOutcome>([] {
         HookOutcome result{};
         karvo::ResetWorld();
-        result.entry = GameSymbol(kGameProcess);
+        result.entry = GameSymbol(host_symbols::kGameProcess);
         Zarn().HookFunction(result.entry, reinterpret_cast<void*>(&Replacement),
                             reinterpret_cast<void**>(&originalProcess));
         result.original = reinterpret_cast<std::uintptr_t>(originalProcess);
@@ -124,8 +122,8 @@ TEST(ZarnHook, ReplacementThatSkipsTheOriginalStopsTheUpdate) {
         HookOutcome result{};
         karvo::ResetWorld();
         void* original = nullptr;
-        Zarn().HookFunction(GameSymbol(kGameProcess), reinterpret_cast<void*>(&SecondReplacement),
-                            &original);
+        Zarn().HookFunction(GameSymbol(host_symbols::kGameProcess),
+                            reinterpret_cast<void*>(&SecondReplacement), &original);
         karvo::RunFrame();
         result.replacementRuns = secondReplacementRuns;
         result.framesRun = karvo::FrameCount();
@@ -152,7 +150,7 @@ TEST(ZarnHook, SecondHookOfTheUpdateRunsFirstAndItsOriginalReachesTheFirst) {
     const auto outcome = RunInChild<ChainOutcome>([] {
         ChainOutcome result{};
         karvo::ResetWorld();
-        const std::uintptr_t entry = GameSymbol(kGameProcess);
+        const std::uintptr_t entry = GameSymbol(host_symbols::kGameProcess);
         Zarn().HookFunction(entry, reinterpret_cast<void*>(&Replacement),
                             reinterpret_cast<void**>(&originalProcess));
         Zarn().HookFunction(entry, reinterpret_cast<void*>(&ChainedReplacement),

@@ -12,8 +12,6 @@
 
 namespace {
 
-using namespace host_symbols;
-
 class ZarnInterface : public ZarnControlsReset {};
 
 TEST_F(ZarnInterface, GetInterfaceGivesEachServiceByItsKeyOnly) {
@@ -43,7 +41,7 @@ TEST_F(ZarnInterface, LibraryBaseIsTheRealLoadAddressFoundByBaseName) {
     const std::uintptr_t karvoBase =
         DynamicLinkerBaseOf(reinterpret_cast<void*>(&karvo::ResetWorld));
     ASSERT_NE(karvoBase, 0u);
-    EXPECT_EQ(Zarn().GetLibraryBase(kLibrary), karvoBase);
+    EXPECT_EQ(Zarn().GetLibraryBase(host_symbols::kLibrary), karvoBase);
     EXPECT_EQ(Zarn().GetLibraryBase(KARVO_LIBRARY_PATH), karvoBase);
     EXPECT_EQ(Zarn().GetLibraryBase("/elsewhere/libKARVO.so"), karvoBase);
     EXPECT_EQ(Zarn().GetLibraryBase(kZarnLibrary),
@@ -55,45 +53,45 @@ TEST_F(ZarnInterface, LibraryBaseIsTheRealLoadAddressFoundByBaseName) {
 }
 
 TEST_F(ZarnInterface, HandleAndSymbolsComeFromTheDynamicLinker) {
-    void* handle = Zarn().GetLibraryHandle(kLibrary);
+    void* handle = Zarn().GetLibraryHandle(host_symbols::kLibrary);
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(Zarn().GetSymbol(handle, kGameProcess),
-              reinterpret_cast<std::uintptr_t>(dlsym(handle, kGameProcess)));
-    EXPECT_NE(Zarn().GetSymbol(handle, kTheCamera), 0u);
+    EXPECT_EQ(Zarn().GetSymbol(handle, host_symbols::kGameProcess),
+              reinterpret_cast<std::uintptr_t>(dlsym(handle, host_symbols::kGameProcess)));
+    EXPECT_NE(Zarn().GetSymbol(handle, host_symbols::kTheCamera), 0u);
     EXPECT_EQ(Zarn().GetSymbol(handle, "_ZN5CGame7ProcessEvX"), 0u);
-    EXPECT_EQ(Zarn().GetSymbol(nullptr, kGameProcess), 0u);
+    EXPECT_EQ(Zarn().GetSymbol(nullptr, host_symbols::kGameProcess), 0u);
     EXPECT_EQ(Zarn().GetLibraryHandle("libNotLoaded.so"), nullptr);
     EXPECT_EQ(Zarn().GetLibraryHandle(nullptr), nullptr);
 }
 
 TEST_F(ZarnInterface, HiddenSymbolGivesZeroWhileTheOthersStay) {
-    void* handle = Zarn().GetLibraryHandle(kLibrary);
+    void* handle = Zarn().GetLibraryHandle(host_symbols::kLibrary);
     ASSERT_NE(handle, nullptr);
-    zarn_loader::HideSymbol(kAddLight);
-    EXPECT_EQ(Zarn().GetSymbol(handle, kAddLight), 0u);
-    EXPECT_NE(Zarn().GetSymbol(handle, kRegisterCorona), 0u);
+    zarn_loader::HideSymbol(host_symbols::kAddLight);
+    EXPECT_EQ(Zarn().GetSymbol(handle, host_symbols::kAddLight), 0u);
+    EXPECT_NE(Zarn().GetSymbol(handle, host_symbols::kRegisterCorona), 0u);
     zarn_loader::ResetControls();
-    EXPECT_NE(Zarn().GetSymbol(handle, kAddLight), 0u);
+    EXPECT_NE(Zarn().GetSymbol(handle, host_symbols::kAddLight), 0u);
 }
 
 TEST_F(ZarnInterface, LibraryBaseAndHandleFailEachOnItsOwnControl) {
     zarn_loader::FailLibraryBase(true);
-    EXPECT_EQ(Zarn().GetLibraryBase(kLibrary), 0u);
-    EXPECT_NE(Zarn().GetLibraryHandle(kLibrary), nullptr);
+    EXPECT_EQ(Zarn().GetLibraryBase(host_symbols::kLibrary), 0u);
+    EXPECT_NE(Zarn().GetLibraryHandle(host_symbols::kLibrary), nullptr);
     zarn_loader::FailLibraryBase(false);
     zarn_loader::FailLibraryHandle(true);
-    EXPECT_NE(Zarn().GetLibraryBase(kLibrary), 0u);
-    EXPECT_EQ(Zarn().GetLibraryHandle(kLibrary), nullptr);
+    EXPECT_NE(Zarn().GetLibraryBase(host_symbols::kLibrary), 0u);
+    EXPECT_EQ(Zarn().GetLibraryHandle(host_symbols::kLibrary), nullptr);
 }
 
 TEST_F(ZarnInterface, JournalKeepsIZarnsCallsInOneOrderWithTheConfigurationCalls) {
     zarn_loader::ClearConfigCalls();
     auto& config = *static_cast<zarn_services::IZarnConfig*>(FetchService(kZarnConfigServiceKey));
-    const std::uintptr_t base = Zarn().GetLibraryBase(kLibrary);
-    void* handle = Zarn().GetLibraryHandle(kLibrary);
+    const std::uintptr_t base = Zarn().GetLibraryBase(host_symbols::kLibrary);
+    void* handle = Zarn().GetLibraryHandle(host_symbols::kLibrary);
     void* configHandle = config.CreateConfigHandle();
-    const std::uintptr_t update = Zarn().GetSymbol(handle, kGameProcess);
-    Zarn().GetSymbol(nullptr, kTheCamera);
+    const std::uintptr_t update = Zarn().GetSymbol(handle, host_symbols::kGameProcess);
+    Zarn().GetSymbol(nullptr, host_symbols::kTheCamera);
     int replacement = 0;
     Zarn().HookFunction(0, &replacement, nullptr);
     config.GetConfigValue(configHandle, "Settings", "EmitLight");
@@ -103,13 +101,13 @@ TEST_F(ZarnInterface, JournalKeepsIZarnsCallsInOneOrderWithTheConfigurationCalls
     using zarn_loader::ZarnCall;
     const auto zarnCall = [&](std::size_t i) { return std::get<ZarnCall>(calls[i]); };
     EXPECT_EQ(zarnCall(0).operation, "GetLibraryBase");
-    EXPECT_EQ(zarnCall(0).text, kLibrary);
+    EXPECT_EQ(zarnCall(0).text, host_symbols::kLibrary);
     EXPECT_EQ(zarnCall(0).address, base);
     EXPECT_EQ(zarnCall(1).operation, "GetLibraryHandle");
     EXPECT_EQ(zarnCall(1).handle, handle);
     EXPECT_EQ(std::get<zarn_loader::ConfigCall>(calls[2]).operation, "CreateConfigHandle");
     EXPECT_EQ(zarnCall(3).operation, "GetSymbol");
-    EXPECT_EQ(zarnCall(3).text, kGameProcess);
+    EXPECT_EQ(zarnCall(3).text, host_symbols::kGameProcess);
     EXPECT_EQ(zarnCall(3).handle, handle);
     EXPECT_EQ(zarnCall(3).address, update);
     EXPECT_EQ(zarnCall(4).handle, nullptr);

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr rgba_t Rgba(rgba_t r, rgba_t g, rgba_t b, rgba_t a) {
-    return r | g << 8 | b << 16 | a << 24;
-}
-
 struct ColourCase {
     const char* text;
     std::optional<rgba_t> accepted;  // empty: neither form

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,16 +37,15 @@ Binder BindColour(rgba_t fallback) {
 }
 
 constexpr rgba_t kWhite = 0xFFFFFFFFu;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-struct AbsentCase {
+struct BindAbsentCase {
     const char* name;
     Binder bind;
     const char* defaultText;
     int intValue;
 };
 
-const AbsentCase kAbsentCases[] = {
+const BindAbsentCase kBindAbsentCases[] = {
     {"Int", BindInt(3), "3", 3},
     {"Float", BindFloat(0.5f), "0.500000", 0},
     {"Bool", BindBool(true), "1", 1},
@@ -56,7 +54,7 @@ const AbsentCase kAbsentCases[] = {
 };
 
 TEST_F(ConfigBindTest, AbsentKeyTakesTheDefaultWritesItAndSavesOnce) {
-    for (const AbsentCase& c : kAbsentCases) {
+    for (const BindAbsentCase& c : kBindAbsentCases) {
         SCOPED_TRACE(c.name);
         fake_zarn::Reset();
 
@@ -78,7 +76,7 @@ TEST_F(ConfigBindTest, AbsentKeyTakesTheDefaultWritesItAndSavesOnce) {
     }
 }
 
-struct PresentCase {
+struct BindPresentCase {
     const char* name;
     const char* stored;
     Binder bind;
@@ -86,7 +84,7 @@ struct PresentCase {
     int intValue;  // as SetString reads the text, colours included
 };
 
-const PresentCase kPresentCases[] = {
+const BindPresentCase kBindPresentCases[] = {
     {"IntSame", "3", BindInt(3), false, 3},
     {"IntOther", "4", BindInt(3), true, 4},
     {"IntSameLeadingNumber", "3abc", BindInt(3), false, 3},
@@ -108,7 +106,7 @@ const PresentCase kPresentCases[] = {
 };
 
 TEST_F(ConfigBindTest, PresentKeyIsTakenInAndComparedWithTheDefault) {
-    for (const PresentCase& c : kPresentCases) {
+    for (const BindPresentCase& c : kBindPresentCases) {
         for (const bool pendingBefore : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (pendingBefore ? ", save pending" : ""));
             PresetStored(c.stored, pendingBefore);

@@ -34,7 +34,6 @@ Setter Colour(rgba_t colour, bool asFractions) {
     return [=](ConfigEntry& e) { e.SetColor(colour, asFractions); };
 }
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 using ConfigEntrySetterTest = ConfigFixture;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@
 inline constexpr const char* kStoreName = "Test";
 inline constexpr const char* kSection = "Settings";
 inline constexpr const char* kKey = "Value";
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A colour as the store packs it: red in the lowest byte, alpha in the highest.
+constexpr rgba_t Rgba(rgba_t r, rgba_t g, rgba_t b, rgba_t a) {
+    return r | g << 8 | b << 16 | a << 24;
+}
 
 class ConfigFixture : public ::testing::Test {
 protected:

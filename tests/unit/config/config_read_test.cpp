@@ -57,7 +57,7 @@ Read ReadColour(rgba_t fallback) {
     return [=](Config& s) { return ColourText(s.GetColor(kKey, fallback, kSection)); };
 }
 
-struct PresentCase {
+struct ReadPresentCase {
     const char* name;
     const char* stored;
     Read read;
@@ -65,7 +65,7 @@ struct PresentCase {
 };
 
 // A present text is converted whatever it holds; the default plays no part.
-const PresentCase kPresentCases[] = {
+const ReadPresentCase kReadPresentCases[] = {
     {"IntLeadingNumber", "12abc", ReadInt(5), Text(12)},
     {"IntNoNumber", "abc", ReadInt(5), Text(0)},
     {"IntNegative", "-7", ReadInt(5), Text(-7)},
@@ -84,7 +84,7 @@ const PresentCase kPresentCases[] = {
 };
 
 TEST_F(ConfigReadTest, PresentKeyIsConvertedWithoutWritingOrSaving) {
-    for (const PresentCase& c : kPresentCases) {
+    for (const ReadPresentCase& c : kReadPresentCases) {
         SCOPED_TRACE(c.name);
         fake_zarn::Reset();
         fake_zarn::PresetValue(kSection, kKey, c.stored);
@@ -98,14 +98,14 @@ TEST_F(ConfigReadTest, PresentKeyIsConvertedWithoutWritingOrSaving) {
     }
 }
 
-struct AbsentCase {
+struct ReadAbsentCase {
     const char* name;
     Read read;
     const char* written;
     std::string expected;
 };
 
-const AbsentCase kAbsentCases[] = {
+const ReadAbsentCase kReadAbsentCases[] = {
     {"Int", ReadInt(128), "128", Text(128)},
     {"IntMinimum", ReadInt(INT_MIN), "-2147483648", Text(INT_MIN)},
     {"Float", ReadFloat(1.5f), "1.500000", Text(1.5f)},
@@ -123,7 +123,7 @@ const AbsentCase kAbsentCases[] = {
 };
 
 TEST_F(ConfigReadTest, AbsentKeyWritesItsDefaultAndSavesOnce) {
-    for (const AbsentCase& c : kAbsentCases) {
+    for (const ReadAbsentCase& c : kReadAbsentCases) {
         for (const bool pendingBefore : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (pendingBefore ? ", save pending" : ""));
             fake_zarn::Reset();
@@ -139,7 +139,7 @@ TEST_F(ConfigReadTest, AbsentKeyWritesItsDefaultAndSavesOnce) {
 }
 
 TEST_F(ConfigReadTest, WrittenDefaultIsPresentOnTheNextRead) {
-    for (const AbsentCase& c : kAbsentCases) {
+    for (const ReadAbsentCase& c : kReadAbsentCases) {
         SCOPED_TRACE(c.name);
         fake_zarn::Reset();
         const std::string first = c.read(Store());

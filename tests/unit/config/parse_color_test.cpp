@@ -11,10 +11,6 @@ namespace {
 
 using ParseColorTest = ConfigFixture;
 
-constexpr rgba_t Rgba(rgba_t r, rgba_t g, rgba_t b, rgba_t a) {
-    return r | g << 8 | b << 16 | a << 24;
-}
-
 // What an entry holds before parsing: refused texts must leave it as it is.
 constexpr int kUntouched = 0x5A5A5A5A;
 

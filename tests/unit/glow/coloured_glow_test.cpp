@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::uint16_t kShotgun = 349;   // Shotgun (45, 155, 90), full coloured glow
-constexpr std::uint16_t kUnmapped = 400;  // no entry: Default (128, 128, 128)
 constexpr std::uint16_t kCentredDefault = 1241;
 constexpr std::uint16_t kCentredHealth = 1240;
 constexpr std::uint16_t kSubmachine = 372;

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr std::uint16_t kShotgun = 349;   // (45, 155, 90): extent colour (6, 23, 13)
-constexpr std::uint16_t kUnmapped = 400;  // Default (128, 128, 128): extent colour (19, 19, 19)
+// Extent colours: (6, 23, 13) for kShotgun, (19, 19, 19) for kUnmapped.
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 

@@ -16,6 +16,13 @@
 #include <cstdint>
 #include <memory>
 
+// Models the glow tests place, by what the glow does with them.
+inline constexpr std::uint16_t kShotgun = 349;      // Shotgun (45, 155, 90): the full coloured glow
+inline constexpr std::uint16_t kUnmapped = 400;     // no colour entry: Default (128, 128, 128),
+                                                    // and not centred-only
+inline constexpr std::uint16_t kCollectible = 953;  // the collectible pulse
+inline constexpr std::uint16_t kMoney = 1212;       // the money pulse
+
 class GlowSettingsSnapshot {
 public:
     GlowSettingsSnapshot();

@@ -136,6 +136,8 @@ void HostRecorder::Clear() {
     scriptedDraws.clear();
 }
 
+namespace {
+
 template <typename Record>
 ::testing::AssertionResult SameArguments(const Record& actual, const Record& expected) {
     Diff diff;
@@ -144,6 +146,8 @@ template <typename Record>
     });
     return diff.Result();
 }
+
+}  // namespace
 
 ::testing::AssertionResult SameCall(const CoronaCall& actual, const CoronaCall& expected) {
     return SameArguments(actual, expected);

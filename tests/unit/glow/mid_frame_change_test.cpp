@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr std::uint16_t kCollectible = 953;
-constexpr std::uint16_t kMoney = 1212;
-constexpr std::uint16_t kShotgun = 349;
-constexpr std::uint16_t kUnmapped = 400;         // no colour entry of its own, not centred-only
 constexpr std::uint16_t kHealthIcon = 1240;      // centred-only
 constexpr std::uint32_t kClock = 5 * 512 + 100;  // blink steps 5 and 4: both lit, no draw
 // Four blink steps of address phase: with random glowing, both coronas of the second

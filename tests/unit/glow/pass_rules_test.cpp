@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr std::uint16_t kShotgun = 349;
-constexpr std::uint16_t kMoney = 1212;
-constexpr std::uint16_t kCollectible = 953;
-
 using FrameHookTest = GlowTest;
 
 TEST_F(FrameHookTest, RunsTheHostUpdateFirstThenEverySlotInAscendingOrder) {

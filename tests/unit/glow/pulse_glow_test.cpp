@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr std::uint16_t kCollectible = 953;
-constexpr std::uint16_t kMoney = 1212;
-
 using PulseGlowTest = GlowTest;
 
 struct ColumnsCase {
