@@ -10,8 +10,8 @@
 # - precompiled headers: GoogleTest and the standard headers the tests use, parsed once per
 #   build; the simulator's tests, the only users of the JSON library, get a set of their own
 #   with it, since loading a larger set costs every file that gets it;
-# - -O1 in the optimised builds: most of a test file's time is code generation for its cases,
-#   and what a test checks runs in the code under test, not in the test's own.
+# - -O0 in every build: most of a test file's time is code generation for its cases, and what
+#   a test checks runs in the code under test, not in the test's own.
 # -DORVALIS_TEST_BATCHES=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every file with
 # its own includes alone, which shows an include or a name a test file lacks.
 
@@ -39,7 +39,7 @@ set(ORVALIS_TEST_HEADERS
 )
 
 function(_orvalis_test_optimisation target)
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # A header set for the test programs to reuse: an executable, so that it is compiled with the
