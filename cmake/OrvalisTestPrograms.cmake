@@ -10,8 +10,10 @@
 # - precompiled headers: GoogleTest and the standard headers the tests use, parsed once per
 #   build; the simulator's tests, the only users of the JSON library, get a set of their own
 #   with it, since loading a larger set costs every file that gets it;
-# - -O0 in every build: most of a test file's time is code generation for its cases, and what
-#   a test checks runs in the code under test, not in the test's own.
+# - -O0 where the tests run natively: most of a test file's time is code generation for its
+#   cases, and what a test checks runs in the code under test, not in the test's own. Under
+#   the emulator of a cross build the test's own code runs slowly enough (the longest case
+#   takes three times as long at -O0) that -O1 pays for its compile time.
 # -DORVALIS_TEST_BATCHES=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every file with
 # its own includes alone, which shows an include or a name a test file lacks.
 
@@ -39,7 +41,11 @@ set(ORVALIS_TEST_HEADERS
 )
 
 function(_orvalis_test_optimisation target)
-    target_compile_options(${target} PRIVATE -O0)
+    if(CMAKE_CROSSCOMPILING)
+        target_compile_options(${target} PRIVATE -O1)
+    else()
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
 endfunction()
 
 # A header set for the test programs to reuse: an executable, so that it is compiled with the

@@ -5,8 +5,8 @@
 # AArch64 suites built with clang. The clang stages show the device compiler's code of what
 # ships (the library, the report, the stand-ins and their tests): the simulator, a desktop
 # tool, and its tests are built with g++ only (ORVALIS_SIMULATOR is OFF in their presets).
-# The test programs' own files are compiled in batches, with precompiled headers, and at -O0
-# (cmake/OrvalisTestPrograms.cmake): what they check keeps its flags.
+# The test programs' own files are compiled in batches, with precompiled headers, at -O0
+# (-O1 in the cross builds) (cmake/OrvalisTestPrograms.cmake): what they check keeps its flags.
 # Prints each stage's commands and result; the last line sums up all stages as
 # "N passed, M failed" (tests across stages, the format check counting as one).
 set -uo pipefail
