@@ -17,6 +17,16 @@
 # -DORVALIS_TEST_BATCHES=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every file with
 # its own includes alone, which shows an include or a name a test file lacks.
 
+# orvalis_test_runs_with(<program> <targets...>): what a test program loads or starts when it
+# runs (the plug-ins, the simulator), built before the program is linked. Not before its
+# files are compiled, as add_dependencies would have it: the simulator's tests would then
+# wait for the whole simulator, and their compiling could not overlap the simulator's.
+function(orvalis_test_runs_with program)
+    foreach(needed ${ARGN})
+        set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${needed}>)
+    endforeach()
+endfunction()
+
 option(ORVALIS_TEST_BATCHES "Compile the test programs' files in batches of eight (unity build)" ON)
 set(ORVALIS_TEST_BATCH_SIZE 8)
 
