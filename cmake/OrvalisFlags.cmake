@@ -14,6 +14,14 @@ function(orvalis_release_debug_info target)
     endif()
 endfunction()
 
+# orvalis_optimised_in_debug(<sources...>): files of the calling folder whose work outweighs
+# the rest of a run, optimised in a Debug build too (the sanitizer build's). The simulator's
+# picture, encoded at -O0, takes three quarters of each of its runs there, and a test suite
+# starts it hundreds of times; the sanitizers check the optimised code all the same.
+function(orvalis_optimised_in_debug)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>)
+endfunction()
+
 if(ORVALIS_SANITIZE)
     set(ORVALIS_SANITIZER_FLAGS
         -fsanitize=address,undefined -fsanitize=alignment -fno-sanitize-recover=all
